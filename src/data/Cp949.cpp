@@ -1,0 +1,80 @@
+#include "Cp949.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+
+namespace dovra {
+namespace {
+
+// iconv descriptors are not thread safe; the program has one GUI thread, but
+// tests and tools may not, so each conversion opens its own.
+class Iconv {
+public:
+    Iconv(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
+    ~Iconv() { if (valid()) iconv_close(m_cd); }
+    bool valid() const { return m_cd != iconv_t(-1); }
+    iconv_t get() const { return m_cd; }
+private:
+    iconv_t m_cd;
+};
+
+} // namespace
+
+std::optional<QByteArray> toCp949(const QString &text)
+{
+    if (text.isEmpty()) return QByteArray();
+    bool ascii = true;
+    for (QChar c : text) if (c.unicode() >= 0x80) { ascii = false; break; }
+    if (ascii) return text.toLatin1();
+
+    Iconv cv("CP949", "UTF-8");
+    if (!cv.valid()) return std::nullopt;
+    QByteArray in = text.toUtf8();
+    QByteArray out(in.size() * 2 + 4, Qt::Uninitialized);
+    char *inp = in.data();
+    size_t inLeft = size_t(in.size());
+    char *outp = out.data();
+    size_t outLeft = size_t(out.size());
+    if (iconv(cv.get(), &inp, &inLeft, &outp, &outLeft) == size_t(-1)) return std::nullopt;
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
+QString fromCp949(const QByteArray &bytes)
+{
+    if (bytes.isEmpty()) return QString();
+    bool ascii = true;
+    for (char c : bytes) if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
+    if (ascii) return QString::fromLatin1(bytes);
+
+    Iconv cv("UTF-8", "CP949");
+    if (!cv.valid()) return QString::fromLatin1(bytes);
+    QByteArray out;
+    QByteArray chunk(bytes.size() * 3 + 4, Qt::Uninitialized);
+    QByteArray in = bytes;
+    char *inp = in.data();
+    size_t inLeft = size_t(in.size());
+    while (inLeft > 0) {
+        char *outp = chunk.data();
+        size_t outLeft = size_t(chunk.size());
+        size_t r = iconv(cv.get(), &inp, &inLeft, &outp, &outLeft);
+        out.append(chunk.constData(), chunk.size() - qsizetype(outLeft));
+        if (r == size_t(-1)) {
+            if (errno == E2BIG) continue;
+            // An invalid or truncated sequence: replace one byte and go on.
+            out.append("\xEF\xBF\xBD");
+            ++inp;
+            --inLeft;
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+qsizetype cp949Length(const QString &text)
+{
+    auto bytes = toCp949(text);
+    return bytes ? bytes->size() : -1;
+}
+
+} // namespace dovra

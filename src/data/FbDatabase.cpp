@@ -1,0 +1,437 @@
+#include "FbDatabase.h"
+
+#include "Cp949.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cstring>
+#include <firebird/Interface.h>
+#include <memory>
+#include <vector>
+
+using namespace Firebird;
+
+namespace dovra {
+namespace {
+
+IMaster *master() { return fb_get_master_interface(); }
+
+// Read committed, record versions, no waiting on locks: a conflicting write
+// fails at once instead of freezing the screen.
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                              isc_tpb_nowait};
+
+QVector<long> statusCodes(IStatus *status)
+{
+    QVector<long> codes;
+    const intptr_t *v = status->getErrors();
+    for (int i = 0; v && v[i] != isc_arg_end && i < 200;) {
+        intptr_t type = v[i];
+        if (type == isc_arg_gds) { codes.append(long(v[i + 1])); i += 2; }
+        else if (type == isc_arg_cstring) i += 3;
+        else i += 2;
+    }
+    return codes;
+}
+
+DbError toError(IStatus *status)
+{
+    char buffer[4096];
+    unsigned n = master()->getUtilInterface()->formatStatus(buffer, sizeof buffer - 1, status);
+    buffer[std::min<unsigned>(n, sizeof buffer - 1)] = 0;
+    QString text = fromCp949(QByteArray(buffer)).trimmed();
+    if (text.isEmpty()) text = QStringLiteral("unknown database error");
+    return DbError(text, statusCodes(status));
+}
+
+// Owns an IStatus and wraps it for the throwing calls.
+struct Status {
+    IStatus *raw = master()->getStatus();
+    ThrowStatusWrapper wrap{raw};
+    ~Status() { wrap.dispose(); }
+};
+
+template<typename T> struct Released {
+    T *p = nullptr;
+    ~Released()
+    {
+        if (!p) return;
+        if constexpr (requires(T *t) { t->dispose(); }) p->dispose();
+        else p->release();
+    }
+    T *operator->() const { return p; }
+    T *get() const { return p; }
+    T *take() { T *t = p; p = nullptr; return t; }
+};
+
+QByteArray encodeOrThrow(const QString &text)
+{
+    auto bytes = toCp949(text);
+    if (!bytes) throw DbError(QStringLiteral("한글 완성형(CP949)으로 나타낼 수 없는 문자가 들어 있습니다."));
+    return *bytes;
+}
+
+} // namespace
+
+FbDatabase::FbDatabase() = default;
+
+FbDatabase::~FbDatabase()
+{
+    detach();
+}
+
+void FbDatabase::fail(IStatus *status)
+{
+    throw toError(status);
+}
+
+void FbDatabase::open(const QString &database, const QString &user, const QString &password, Engine engine,
+                      bool create)
+{
+    detach();
+    Status st;
+    IUtil *util = master()->getUtilInterface();
+    try {
+        Released<IXpbBuilder> dpb;
+        dpb.p = util->getXpbBuilder(&st.wrap, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st.wrap, isc_dpb_user_name, user.toUtf8().constData());
+        dpb->insertString(&st.wrap, isc_dpb_password, password.toUtf8().constData());
+        dpb->insertString(&st.wrap, isc_dpb_lc_ctype, "NONE");
+        dpb->insertInt(&st.wrap, isc_dpb_sql_dialect, 3);
+        if (engine == Engine::Embedded)
+            dpb->insertString(&st.wrap, isc_dpb_config, "Providers=Engine12");
+        else
+            dpb->insertInt(&st.wrap, isc_dpb_connect_timeout, 10);
+        if (create) {
+            dpb->insertInt(&st.wrap, isc_dpb_page_size, 8192);
+            dpb->insertString(&st.wrap, isc_dpb_set_db_charset, "NONE");
+        }
+        QByteArray path = encodeOrThrow(database);
+        Released<IProvider> provider;
+        provider.p = master()->getDispatcher();
+        if (create)
+            m_attachment = provider->createDatabase(&st.wrap, path.constData(), dpb->getBufferLength(&st.wrap),
+                                                    dpb->getBuffer(&st.wrap));
+        else
+            m_attachment = provider->attachDatabase(&st.wrap, path.constData(), dpb->getBufferLength(&st.wrap),
+                                                    dpb->getBuffer(&st.wrap));
+    } catch (const FbException &e) {
+        m_attachment = nullptr;
+        fail(e.getStatus());
+    }
+}
+
+void FbDatabase::attach(const QString &database, const QString &user, const QString &password, Engine engine)
+{
+    open(database, user, password, engine, false);
+}
+
+void FbDatabase::create(const QString &database, const QString &user, const QString &password, Engine engine)
+{
+    open(database, user, password, engine, true);
+}
+
+void FbDatabase::detach() noexcept
+{
+    Status st;
+    if (m_transaction) {
+        try { m_transaction->rollback(&st.wrap); }
+        catch (...) { m_transaction->release(); }
+        m_transaction = nullptr;
+    }
+    if (m_attachment) {
+        try { m_attachment->detach(&st.wrap); }
+        catch (...) { m_attachment->release(); }
+        m_attachment = nullptr;
+    }
+}
+
+void FbDatabase::startTransaction()
+{
+    if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
+    if (m_transaction) return;
+    Status st;
+    try {
+        m_transaction = m_attachment->startTransaction(&st.wrap, sizeof kTpb, kTpb);
+    } catch (const FbException &e) {
+        m_transaction = nullptr;
+        fail(e.getStatus());
+    }
+}
+
+void FbDatabase::commit()
+{
+    if (!m_transaction) return;
+    Status st;
+    try {
+        m_transaction->commit(&st.wrap); // releases the interface on success
+        m_transaction = nullptr;
+    } catch (const FbException &e) {
+        // The transaction stays open so that the caller can roll it back.
+        fail(e.getStatus());
+    }
+}
+
+void FbDatabase::rollback()
+{
+    if (!m_transaction) return;
+    Status st;
+    try {
+        m_transaction->rollback(&st.wrap);
+        m_transaction = nullptr;
+    } catch (const FbException &e) {
+        m_transaction->release();
+        m_transaction = nullptr;
+        fail(e.getStatus());
+    }
+}
+
+DbRows FbDatabase::query(const QString &sql, const QVariantList &params)
+{
+    return run(sql, params, true).returned;
+}
+
+FbDatabase::ExecResult FbDatabase::execute(const QString &sql, const QVariantList &params)
+{
+    return run(sql, params, false);
+}
+
+namespace {
+
+QVariant readValue(IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st, IMessageMetadata *meta, unsigned i,
+                   const unsigned char *buf)
+{
+    if (*reinterpret_cast<const short *>(buf + meta->getNullOffset(st, i)) == -1) return QVariant();
+    const unsigned char *p = buf + meta->getOffset(st, i);
+    unsigned type = meta->getType(st, i) & ~1u;
+    int scale = meta->getScale(st, i);
+    switch (type) {
+    case SQL_VARYING: {
+        unsigned short len = *reinterpret_cast<const unsigned short *>(p);
+        QByteArray bytes(reinterpret_cast<const char *>(p + 2), len);
+        return meta->getCharSet(st, i) == 1 /* OCTETS */ ? QVariant(bytes) : QVariant(fromCp949(bytes));
+    }
+    case SQL_TEXT: {
+        QByteArray bytes(reinterpret_cast<const char *>(p), int(meta->getLength(st, i)));
+        return meta->getCharSet(st, i) == 1 ? QVariant(bytes) : QVariant(fromCp949(bytes));
+    }
+    case SQL_SHORT: {
+        int16_t v; std::memcpy(&v, p, 2);
+        return scale < 0 ? QVariant::fromValue(Money::fromScaled(v, scale)) : QVariant(int(v));
+    }
+    case SQL_LONG: {
+        int32_t v; std::memcpy(&v, p, 4);
+        return scale < 0 ? QVariant::fromValue(Money::fromScaled(v, scale)) : QVariant(int(v));
+    }
+    case SQL_INT64: {
+        int64_t v; std::memcpy(&v, p, 8);
+        return scale < 0 ? QVariant::fromValue(Money::fromScaled(v, scale)) : QVariant(qlonglong(v));
+    }
+    case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); return double(v); }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); return v; }
+    case SQL_BOOLEAN: return bool(*p);
+    case SQL_TYPE_DATE: {
+        unsigned y, m, d;
+        master()->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE *>(p), &y, &m, &d);
+        return QDate(int(y), int(m), int(d));
+    }
+    case SQL_TYPE_TIME: {
+        unsigned h, mi, s, f;
+        master()->getUtilInterface()->decodeTime(*reinterpret_cast<const ISC_TIME *>(p), &h, &mi, &s, &f);
+        return QTime(int(h), int(mi), int(s), int(f / 10));
+    }
+    case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP *ts = reinterpret_cast<const ISC_TIMESTAMP *>(p);
+        unsigned y, m, d, h, mi, s, f;
+        master()->getUtilInterface()->decodeDate(ts->timestamp_date, &y, &m, &d);
+        master()->getUtilInterface()->decodeTime(ts->timestamp_time, &h, &mi, &s, &f);
+        return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id = *reinterpret_cast<const ISC_QUAD *>(p);
+        Released<IBlob> blob;
+        blob.p = att->openBlob(st, tra, &id, 0, nullptr);
+        QByteArray bytes;
+        char chunk[16384];
+        for (;;) {
+            unsigned got = 0;
+            int r = blob->getSegment(st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, int(got));
+            else break;
+        }
+        blob->close(st);
+        blob.take();
+        return meta->getSubType(st, i) == 1 ? QVariant(fromCp949(bytes)) : QVariant(bytes);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// An input message built from the caller's values.
+struct InputMessage {
+    Released<IMessageMetadata> meta;
+    std::vector<unsigned char> buffer;
+};
+
+void buildInput(IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st, IStatement *stmt,
+                const QVariantList &params, InputMessage *msg)
+{
+    Released<IMessageMetadata> declared;
+    declared.p = stmt->getInputMetadata(st);
+    unsigned count = declared->getCount(st);
+    if (count != unsigned(params.size()))
+        throw DbError(QStringLiteral("statement expects %1 parameters, %2 given").arg(count).arg(params.size()));
+    if (count == 0) return;
+
+    std::vector<QByteArray> encoded(count);
+    Released<IMetadataBuilder> builder;
+    builder.p = declared->getBuilder(st);
+    for (unsigned i = 0; i < count; ++i) {
+        const QVariant &v = params[int(i)];
+        unsigned declaredType = declared->getType(st, i) & ~1u;
+        int id = v.metaType().id();
+        if (declaredType == SQL_BLOB) {
+            builder->setType(st, i, SQL_BLOB + 1);
+            continue;
+        }
+        if (v.isNull()) {
+            builder->setType(st, i, SQL_VARYING + 1);
+            builder->setLength(st, i, 1);
+            builder->setCharSet(st, i, 0);
+        } else if (v.metaType() == QMetaType::fromType<Money>()) {
+            builder->setType(st, i, SQL_INT64 + 1);
+            builder->setLength(st, i, 8);
+            builder->setScale(st, i, -4);
+        } else if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Short
+                   || id == QMetaType::UInt || id == QMetaType::Bool) {
+            builder->setType(st, i, SQL_INT64 + 1);
+            builder->setLength(st, i, 8);
+            builder->setScale(st, i, 0);
+        } else if (id == QMetaType::Double || id == QMetaType::Float) {
+            builder->setType(st, i, SQL_DOUBLE + 1);
+            builder->setLength(st, i, 8);
+            builder->setScale(st, i, 0);
+        } else {
+            encoded[i] = id == QMetaType::QByteArray ? v.toByteArray()
+                         : id == QMetaType::QDate  ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1()
+                                                   : encodeOrThrow(v.toString());
+            builder->setType(st, i, SQL_VARYING + 1);
+            builder->setLength(st, i, std::max<unsigned>(1, unsigned(encoded[i].size())));
+            builder->setCharSet(st, i, id == QMetaType::QByteArray ? 1 : 0);
+        }
+    }
+    msg->meta.p = builder->getMetadata(st);
+    msg->buffer.assign(msg->meta->getMessageLength(st), 0);
+    unsigned char *buf = msg->buffer.data();
+    for (unsigned i = 0; i < count; ++i) {
+        const QVariant &v = params[int(i)];
+        short *nullFlag = reinterpret_cast<short *>(buf + msg->meta->getNullOffset(st, i));
+        unsigned char *p = buf + msg->meta->getOffset(st, i);
+        *nullFlag = v.isNull() ? -1 : 0;
+        if (v.isNull()) continue;
+        unsigned type = msg->meta->getType(st, i) & ~1u;
+        if (type == SQL_BLOB) {
+            QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray() : encodeOrThrow(v.toString());
+            ISC_QUAD blobId;
+            Released<IBlob> blob;
+            blob.p = att->createBlob(st, tra, &blobId, 0, nullptr);
+            for (qsizetype off = 0; off < bytes.size(); off += 32768) {
+                qsizetype n = std::min<qsizetype>(32768, bytes.size() - off);
+                blob->putSegment(st, unsigned(n), bytes.constData() + off);
+            }
+            blob->close(st);
+            blob.take();
+            std::memcpy(p, &blobId, sizeof blobId);
+        } else if (type == SQL_INT64) {
+            int64_t n = v.metaType() == QMetaType::fromType<Money>() ? v.value<Money>().ticks() : v.toLongLong();
+            std::memcpy(p, &n, 8);
+        } else if (type == SQL_DOUBLE) {
+            double d = v.toDouble();
+            std::memcpy(p, &d, 8);
+        } else {
+            unsigned short len = static_cast<unsigned short>(encoded[i].size());
+            std::memcpy(p, &len, 2);
+            std::memcpy(p + 2, encoded[i].constData(), len);
+        }
+    }
+}
+
+DbRows collectColumns(ThrowStatusWrapper *st, IMessageMetadata *meta)
+{
+    DbRows rows;
+    unsigned n = meta->getCount(st);
+    for (unsigned i = 0; i < n; ++i) rows.columns.append(fromCp949(QByteArray(meta->getAlias(st, i))));
+    return rows;
+}
+
+} // namespace
+
+FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &params, bool wantRows)
+{
+    if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
+    const QByteArray text = encodeOrThrow(sql);
+    const bool own = m_transaction == nullptr;
+    startTransaction();
+    Status st;
+    ExecResult result;
+    IStatement *stmt = nullptr;
+    try {
+        stmt = m_attachment->prepare(&st.wrap, m_transaction, 0, text.constData(), SQL_DIALECT_V6,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+        InputMessage in;
+        buildInput(m_attachment, m_transaction, &st.wrap, stmt, params, &in);
+        void *inBuf = in.buffer.empty() ? nullptr : in.buffer.data();
+        unsigned type = stmt->getType(&st.wrap);
+        Released<IMessageMetadata> outMeta;
+        outMeta.p = stmt->getOutputMetadata(&st.wrap);
+        const bool isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        if (isSelect) {
+            result.returned = collectColumns(&st.wrap, outMeta.get());
+            std::vector<unsigned char> buf(outMeta->getMessageLength(&st.wrap));
+            Released<IResultSet> cursor;
+            cursor.p = stmt->openCursor(&st.wrap, m_transaction, in.meta.get(), inBuf, outMeta.get(), 0);
+            unsigned n = outMeta->getCount(&st.wrap);
+            while (cursor->fetchNext(&st.wrap, buf.data()) == IStatus::RESULT_OK) {
+                QVector<QVariant> row;
+                row.reserve(int(n));
+                for (unsigned i = 0; i < n; ++i)
+                    row.append(readValue(m_attachment, m_transaction, &st.wrap, outMeta.get(), i, buf.data()));
+                result.returned.rows.append(std::move(row));
+            }
+            cursor->close(&st.wrap);
+            cursor.take();
+        } else {
+            unsigned n = outMeta->getCount(&st.wrap);
+            std::vector<unsigned char> buf(n ? outMeta->getMessageLength(&st.wrap) : 0);
+            stmt->execute(&st.wrap, m_transaction, in.meta.get(), inBuf, n ? outMeta.get() : nullptr,
+                          n ? buf.data() : nullptr);
+            result.affected = qlonglong(stmt->getAffectedRecords(&st.wrap));
+            if (n) {
+                result.returned = collectColumns(&st.wrap, outMeta.get());
+                QVector<QVariant> row;
+                for (unsigned i = 0; i < n; ++i)
+                    row.append(readValue(m_attachment, m_transaction, &st.wrap, outMeta.get(), i, buf.data()));
+                result.returned.rows.append(std::move(row));
+            }
+        }
+        stmt->free(&st.wrap);
+        stmt = nullptr;
+        if (own) commit();
+    } catch (const FbException &e) {
+        DbError error = toError(e.getStatus());
+        if (stmt) stmt->release();
+        if (own) { try { rollback(); } catch (const DbError &) {} }
+        throw error;
+    } catch (const DbError &) {
+        if (stmt) stmt->release();
+        if (own) { try { rollback(); } catch (const DbError &) {} }
+        throw;
+    }
+    (void)wantRows;
+    return result;
+}
+
+} // namespace dovra

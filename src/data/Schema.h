@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace dovra {
+
+class DbConnection;
+class Prompt;
+
+// Building a new database, and the upgrade items that windows run against
+// whatever database they find.
+namespace Schema {
+
+// The statements that build a complete new database, in order.
+QStringList creationStatements();
+// Creates the database file and builds it (one transaction); throws DbError.
+void createDatabase(const QString &connectionString, bool embedded);
+
+// Catalogue checks. Both throw DbError when the check itself fails.
+bool columnExists(DbConnection &db, const QString &table, const QString &column);
+bool tableExists(DbConnection &db, const QString &table);
+
+// One upgrade item: a check, and the statements that add what is missing.
+struct UpgradeItem {
+    enum class Check { Column, Table };
+    Check check;
+    QString table;
+    QString column;          // for Check::Column
+    QStringList statements;  // run in order, in one transaction
+    bool silent = false;     // a failure is rolled back without a message
+    // Statements that run first, each only when its own test query returns no row.
+    QList<QPair<QString, QString>> conditional; // (test query, statement)
+};
+
+enum class Outcome { Present, Applied, Failed };
+
+// The upgrade rule: a failing check counts as present; a missing object is
+// added in one transaction; a failing statement rolls back and, unless the
+// item is silent, shows "저장중에 에러가 발생하였습니다." through prompt.
+Outcome applyUpgrade(DbConnection &db, Prompt &prompt, const UpgradeItem &item);
+
+extern const QString kSaveErrorMessage;
+
+// The items, in the order their windows run them. Each returns false when an
+// item failed (the caller then skips the rest of its creation steps).
+QList<UpgradeItem> mainWindowItems();   // CARRENT.ENTERNAME, CARNAME, EXPCHK
+bool upgradeAtMainWindow(DbConnection &db, Prompt &prompt);
+bool upgradeAtRentalScreen(DbConnection &db, Prompt &prompt); // CARRENT table, then the three columns
+bool upgradeAtClientScreen(DbConnection &db, Prompt &prompt); // BUSINESS photo columns
+bool upgradeAtClientMemo(DbConnection &db, Prompt &prompt);   // BIZMEMO
+bool upgradeAtClientPhotos(DbConnection &db, Prompt &prompt); // BIZSAJIN
+
+// The initial top-administrator account; the login window names it.
+extern const QString kInitialUserId;
+extern const QString kInitialPassword;
+
+} // namespace Schema
+} // namespace dovra

@@ -1,0 +1,223 @@
+#include "TDM.h"
+
+#include "IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTcpSocket>
+
+namespace dovra {
+
+const QString TDM::kServerPassword = QStringLiteral("v2718281");
+const QString TDM::kUser = QStringLiteral("SYSDBA");
+
+DbConnection::DbConnection(std::function<Target()> beforeConnect)
+    : m_beforeConnect(std::move(beforeConnect))
+{
+}
+
+void DbConnection::connect()
+{
+    m_target = m_beforeConnect();
+    m_db.attach(m_target.database, TDM::kUser, TDM::kServerPassword, m_target.engine);
+}
+
+void DbConnection::disconnect() noexcept
+{
+    m_db.detach();
+}
+
+void DbConnection::ensureOpen()
+{
+    if (!m_db.isAttached()) connect();
+}
+
+DbRows DbConnection::query(const QString &sql, const QVariantList &params)
+{
+    ensureOpen();
+    return m_db.query(sql, params);
+}
+
+FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantList &params)
+{
+    ensureOpen();
+    return m_db.execute(sql, params);
+}
+
+void DbConnection::startTransaction()
+{
+    ensureOpen();
+    m_db.startTransaction();
+}
+
+void DbConnection::commit() { m_db.commit(); }
+void DbConnection::rollback() { m_db.rollback(); }
+
+Query::Query(DbConnection &connection, QString text) : sql(std::move(text)), m_connection(connection) {}
+
+void Query::open()
+{
+    close();
+    m_rows = m_connection.query(sql);
+    m_open = true;
+    m_current = 0;
+}
+
+void Query::close()
+{
+    m_rows = DbRows();
+    m_open = false;
+    m_current = 0;
+}
+
+void Query::execSql()
+{
+    close();
+    m_connection.execute(sql);
+}
+
+namespace {
+QString withSeparator(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+// The installation creates "MYCAR.FDB", the program asks for "mycar.fdb": on a
+// file system that tells case apart, find the file whatever its case.
+QString localDatabaseFile(const QString &folder)
+{
+    const QString wanted = QStringLiteral("mycar.fdb");
+    QDir dir(folder);
+    if (dir.exists()) {
+        const QStringList names = dir.entryList(QDir::Files);
+        if (names.contains(wanted)) return folder + wanted;
+        for (const QString &n : names)
+            if (n.compare(wanted, Qt::CaseInsensitive) == 0) return folder + n;
+    }
+    return folder + wanted;
+}
+} // namespace
+
+TDM::TDM(const QString &exeFolder, QObject *parent)
+    : QObject(parent)
+    , AdoConnR([this] { return connectionTarget(); })
+    , QyTemp(AdoConnR)
+    , QyUser(AdoConnR, QStringLiteral("Select * From CarUser"))
+    , m_exeFolder(withSeparator(exeFolder))
+{
+}
+
+QString TDM::defaultExeFolder()
+{
+    QString home = qEnvironmentVariable("DOVRA_HOME");
+    if (!home.isEmpty()) return withSeparator(QDir(home).absolutePath());
+    return withSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString TDM::NorviIniPath() const { return m_exeFolder + QStringLiteral("Norvi.ini"); }
+QString TDM::LombaIniPath() const { return m_exeFolder + QStringLiteral("LOMBA.INI"); }
+QString TDM::PalvoIniPath() const { return m_exeFolder + QStringLiteral("PALVO.INI"); }
+
+QString TDM::DataFolder() const
+{
+    // Windows matches the file name without regard to case; so do we.
+    QString path = NorviIniPath();
+    if (!QFileInfo(path).isFile()) {
+        const QStringList names = QDir(m_exeFolder).entryList(QDir::Files);
+        for (const QString &n : names)
+            if (n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0) path = m_exeFolder + n;
+    }
+    return IniFile(path).readString(QStringLiteral("Norvi"), QStringLiteral("DataPath"),
+                                    m_exeFolder + QStringLiteral("data/"));
+}
+
+QString TDM::ServerName() const
+{
+    QString path = NorviIniPath();
+    if (!QFileInfo(path).isFile()) {
+        const QStringList names = QDir(m_exeFolder).entryList(QDir::Files);
+        for (const QString &n : names)
+            if (n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0) path = m_exeFolder + n;
+    }
+    return IniFile(path).readString(QStringLiteral("Norvi"), QStringLiteral("SERVERNAME"));
+}
+
+DbConnection::Target TDM::connectionTarget() const
+{
+    const QString folder = DataFolder();
+    const QString host = ServerName().trimmed();
+    DbConnection::Target t;
+    if (host.isEmpty()) {
+        t.engine = FbDatabase::Engine::Embedded;
+        t.database = localDatabaseFile(folder);
+    } else if (host.compare(QStringLiteral("LOCALHOST"), Qt::CaseInsensitive) == 0) {
+        // The server runs on this machine, so the file can be found locally.
+        t.engine = FbDatabase::Engine::Server;
+        t.database = QStringLiteral("localhost/3050:") + localDatabaseFile(folder);
+    } else {
+        // The path is the server's own; it is passed on as it stands.
+        t.engine = FbDatabase::Engine::Server;
+        t.database = host + QStringLiteral("/3050:") + folder + QStringLiteral("mycar.fdb");
+    }
+    return t;
+}
+
+bool TDM::ServerPortOpen(const QString &host, int port, int waitMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host.trimmed(), quint16(port));
+    if (!socket.waitForConnected(waitMs)) return false;
+    socket.write(QByteArray(1, '\0'));
+    socket.waitForBytesWritten(waitMs);
+    bool ok = socket.error() == QAbstractSocket::UnknownSocketError || socket.state() == QAbstractSocket::ConnectedState;
+    socket.abort();
+    return ok;
+}
+
+TDM::Probe TDM::checkConnection(int maxRounds)
+{
+    bool reconnectedOnce = false;
+    for (int round = 0; round < maxRounds; ++round) {
+        try {
+            AdoConnR.query(QStringLiteral("select comname from comuser"));
+            return reconnectedOnce ? Probe::Reconnected : Probe::Alive;
+        } catch (const DbError &) {
+        }
+        AdoConnR.disconnect();
+        try {
+            AdoConnR.connect();
+            reconnectedOnce = true;
+            // The probe of the next round confirms the new attachment.
+        } catch (const DbError &) {
+            if (!AdoConnR.isConnected()) return Probe::Failed;
+        }
+    }
+    return Probe::Failed;
+}
+
+bool TDM::withReconnect(const std::function<void()> &action, QString *error, bool *reconnectedFlag)
+{
+    if (reconnectedFlag) *reconnectedFlag = false;
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        if (error) *error = e.message();
+    }
+    const Probe probe = checkConnection();
+    // A connection that is alive means the action failed for its own reason.
+    if (probe != Probe::Reconnected) return false;
+    if (reconnectedFlag) *reconnectedFlag = true;
+    emit reconnected();
+    try {
+        action();
+        return true;
+    } catch (const DbError &e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+} // namespace dovra

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "DbRows.h"
+#include "FbDatabase.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace dovra {
+
+class TDM;
+
+// The program's one database connection. It opens on first use; before every
+// connect it asks its owner for the database and host again, so an edited
+// "Norvi.ini" takes effect at the next reconnect.
+class DbConnection {
+public:
+    struct Target {
+        QString database;                 // the connection string handed to Firebird
+        FbDatabase::Engine engine = FbDatabase::Engine::Embedded;
+    };
+
+    explicit DbConnection(std::function<Target()> beforeConnect);
+
+    void connect();
+    void disconnect() noexcept;
+    bool isConnected() const { return m_db.isAttached(); }
+    const Target &lastTarget() const { return m_target; }
+
+    DbRows query(const QString &sql, const QVariantList &params = {});
+    FbDatabase::ExecResult execute(const QString &sql, const QVariantList &params = {});
+
+    // Explicit transaction: start one unless one is active; commit; roll back.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_db.inTransaction(); }
+
+    FbDatabase &database() { return m_db; }
+
+private:
+    void ensureOpen();
+
+    std::function<Target()> m_beforeConnect;
+    Target m_target;
+    FbDatabase m_db;
+};
+
+// A query bound to the shared connection: SQL text set per use, opened into
+// rows, read through a current row like a data set.
+class Query {
+public:
+    explicit Query(DbConnection &connection, QString sql = QString());
+
+    QString sql;
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+    void execSql();
+
+    const DbRows &rows() const { return m_rows; }
+    int recordCount() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int currentRow() const { return m_current; }
+    void first() { m_current = 0; }
+    void next() { ++m_current; }
+    bool eof() const { return m_current >= m_rows.size(); }
+    QVariant field(const QString &column) const { return m_rows.value(m_current, column); }
+    QString fieldText(const QString &column) const { return m_rows.text(m_current, column); }
+
+private:
+    DbConnection &m_connection;
+    DbRows m_rows;
+    int m_current = 0;
+    bool m_open = false;
+};
+
+// The data module: owns the connection AdoConnR and the shared queries, and
+// knows where the installation and its configuration live.
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    // The fixed password of the server's SYSDBA account (also given to gbak).
+    static const QString kServerPassword;
+    static const QString kUser;
+
+    // exeFolder: the installation folder, with or without trailing separator.
+    explicit TDM(const QString &exeFolder, QObject *parent = nullptr);
+
+    // Installation folder: DOVRA_HOME when set, else the executable's folder.
+    static QString defaultExeFolder();
+
+    QString ExeFolder() const { return m_exeFolder; }
+    QString NorviIniPath() const;
+    QString LombaIniPath() const;
+    QString PalvoIniPath() const;
+    // DataPath of "Norvi.ini" section "Norvi" (read on every call).
+    QString DataFolder() const;
+    // SERVERNAME of the same section (read on every call).
+    QString ServerName() const;
+    // The Firebird connection string for the current settings.
+    DbConnection::Target connectionTarget() const;
+
+    // Opens a TCP connection to host:port, waits at most waitMs, sends one
+    // zero byte and closes: true when no socket error occurred.
+    static bool ServerPortOpen(const QString &host, int port, int waitMs);
+
+    DbConnection AdoConnR;
+    Query QyTemp;
+    Query QyUser;
+
+    QString ExpiryMode;
+    QString CurrentScreen;
+
+    // The reconnect convention: probe with a cheap query; when it fails,
+    // disconnect and connect again. Bounded: gives up after maxRounds.
+    enum class Probe { Alive, Reconnected, Failed };
+    Probe checkConnection(int maxRounds = 3);
+
+    // Runs action; when it raises a database error, follows the reconnect
+    // convention and, after a reconnect, runs it once more. Returns false
+    // when the connection could not be restored (or the action failed again);
+    // *error then holds the last error text.
+    bool withReconnect(const std::function<void()> &action, QString *error = nullptr, bool *reconnected = nullptr);
+
+signals:
+    void reconnected();
+
+private:
+    QString m_exeFolder;
+};
+
+} // namespace dovra
