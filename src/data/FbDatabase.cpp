@@ -98,6 +98,9 @@ void FbDatabase::open(const QString &database, const QString &user, const QStrin
         dpb->insertString(&st.wrap, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st.wrap, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st.wrap, isc_dpb_lc_ctype, "NONE");
+        // The file name travels as UTF-8 and the server turns it into its own
+        // file-system encoding (a Korean folder name works on any server).
+        dpb->insertTag(&st.wrap, isc_dpb_utf8_filename);
         dpb->insertInt(&st.wrap, isc_dpb_sql_dialect, 3);
         if (engine == Engine::Embedded)
             dpb->insertString(&st.wrap, isc_dpb_config, "Providers=Engine12");
@@ -107,7 +110,7 @@ void FbDatabase::open(const QString &database, const QString &user, const QStrin
             dpb->insertInt(&st.wrap, isc_dpb_page_size, 8192);
             dpb->insertString(&st.wrap, isc_dpb_set_db_charset, "NONE");
         }
-        QByteArray path = encodeOrThrow(database);
+        QByteArray path = database.toUtf8();
         Released<IProvider> provider;
         provider.p = master()->getDispatcher();
         if (create)

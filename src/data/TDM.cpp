@@ -35,12 +35,14 @@ void DbConnection::ensureOpen()
 
 DbRows DbConnection::query(const QString &sql, const QVariantList &params)
 {
+    if (statementObserver) statementObserver(sql);
     ensureOpen();
     return m_db.query(sql, params);
 }
 
 FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantList &params)
 {
+    if (statementObserver) statementObserver(sql);
     ensureOpen();
     return m_db.execute(sql, params);
 }
@@ -180,10 +182,12 @@ TDM::Probe TDM::checkConnection(int maxRounds)
 {
     bool reconnectedOnce = false;
     for (int round = 0; round < maxRounds; ++round) {
-        try {
-            AdoConnR.query(QStringLiteral("select comname from comuser"));
-            return reconnectedOnce ? Probe::Reconnected : Probe::Alive;
-        } catch (const DbError &) {
+        if (AdoConnR.isConnected()) {
+            try {
+                AdoConnR.query(QStringLiteral("select comname from comuser"));
+                return reconnectedOnce ? Probe::Reconnected : Probe::Alive;
+            } catch (const DbError &) {
+            }
         }
         AdoConnR.disconnect();
         try {

@@ -39,6 +39,9 @@ public:
 
     FbDatabase &database() { return m_db; }
 
+    // Called with every statement text before it runs (tests watch for DDL).
+    std::function<void(const QString &)> statementObserver;
+
 private:
     void ensureOpen();
 

@@ -1,0 +1,94 @@
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "support/TestInstall.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace dovra;
+
+TEST(Connection, ModesFollowServerName)
+{
+    test::TestInstall install;
+    auto dm = install.makeDM();
+    const struct { QString server; FbDatabase::Engine engine; QString prefix; } cases[] = {
+        {QString(), FbDatabase::Engine::Embedded, install.folder() + QStringLiteral("data/")},
+        {QStringLiteral("  LocalHost "), FbDatabase::Engine::Server, QStringLiteral("localhost/3050:") + install.folder()},
+        {QStringLiteral("192.168.0.10"), FbDatabase::Engine::Server, QStringLiteral("192.168.0.10/3050:C:\\DOVRA\\DATA\\mycar.fdb")},
+    };
+    for (const auto &c : cases) {
+        install.writeNorvi(c.server.startsWith(QLatin1String("192")) ? QStringLiteral("C:\\DOVRA\\DATA\\")
+                                                                     : install.folder() + QStringLiteral("data/"),
+                           c.server);
+        auto t = dm->connectionTarget();
+        EXPECT_EQ(t.engine, c.engine) << c.server.toStdString();
+        EXPECT_TRUE(t.database.startsWith(c.prefix)) << t.database.toStdString();
+    }
+    // The installation's MYCAR.FDB is found although the program asks for mycar.fdb.
+    install.writeNorvi(install.folder() + QStringLiteral("data/"), QString());
+    EXPECT_TRUE(dm->connectionTarget().database.endsWith(QLatin1String("data/MYCAR.FDB")));
+    // A DataPath without trailing separator does not name the file: the connect fails.
+    install.writeNorvi(install.folder() + QStringLiteral("data"), QString());
+    EXPECT_THROW(dm->AdoConnR.connect(), DbError);
+}
+
+TEST(Connection, DataPathChangeTakesEffectAtTheNextReconnect)
+{
+    test::TestInstall install;
+    QDir(install.folder()).mkpath(QStringLiteral("data2"));
+    Schema::createDatabase(install.folder() + QStringLiteral("data2/MYCAR.FDB"), true);
+    auto dm = install.makeDM();
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO CARUSER (SANGHO) VALUES ('첫째')"));
+
+    install.writeNorvi(install.folder() + QStringLiteral("data2/"), QString());
+    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARUSER")).rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(dm->checkConnection(), TDM::Probe::Alive);
+    dm->AdoConnR.disconnect();
+    dm->AdoConnR.connect();
+    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARUSER")).rows[0][0].toLongLong(), 0);
+}
+
+TEST(Connection, ExplicitTransactionsAndReadCommittedSeats)
+{
+    test::TestInstall install;
+    auto seat1 = install.makeDM();
+    auto seat2 = install.makeDM();
+    auto countCars = [](TDM &dm) {
+        return dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).rows[0][0].toLongLong();
+    };
+    seat1->AdoConnR.startTransaction();
+    seat1->AdoConnR.startTransaction(); // joins the active one
+    seat1->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가1')"));
+    EXPECT_EQ(countCars(*seat1), 1);
+    EXPECT_EQ(countCars(*seat2), 0);
+    seat1->AdoConnR.rollback();
+    EXPECT_EQ(countCars(*seat1), 0);
+
+    seat1->AdoConnR.startTransaction();
+    seat1->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가2')"));
+    EXPECT_THROW(seat1->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가2')")), DbError);
+    EXPECT_TRUE(seat1->AdoConnR.inTransaction()); // the caller decides: here, commit the good row
+    seat1->AdoConnR.commit();
+    EXPECT_EQ(countCars(*seat2), 1);
+
+    // Auto-commit: a single statement is visible to the other seat at once.
+    seat2->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가3')"));
+    EXPECT_EQ(countCars(*seat1), 2);
+    // A failed auto-commit statement leaves no transaction behind.
+    EXPECT_THROW(seat2->AdoConnR.execute(QStringLiteral("INSERT INTO NOSUCHTABLE VALUES (1)")), DbError);
+    EXPECT_FALSE(seat2->AdoConnR.inTransaction());
+}
+
+TEST(Connection, ErrorsCarryFirebirdsText)
+{
+    test::TestInstall install;
+    auto dm = install.makeDM();
+    try {
+        dm->AdoConnR.query(QStringLiteral("SELECT NOSUCHCOLUMN FROM CAR"));
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QLatin1String("NOSUCHCOLUMN"))) << e.message().toStdString();
+        EXPECT_FALSE(e.connectionLost());
+    }
+    EXPECT_THROW(dm->AdoConnR.query(QStringLiteral("SELECT * FROM CAR WHERE CARNO = ?")), DbError);
+}
