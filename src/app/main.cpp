@@ -1,8 +1,9 @@
 // The program: no command-line arguments.
-#include "../data/DbError.h"
-#include "../data/Schema.h"
-#include "../data/TDM.h"
-#include "../ui/Prompt.h"
+#include "Startup.h"
+#include "SingleInstance.h"
+#include "TFmMain.h"
+#include "data/TDM.h"
+#include "ui/Prompt.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -10,19 +11,29 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Dovra"));
+
+    dovra::SingleInstance guard(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    if (!guard.claim()) return 0;
+
+    dovra::Startup::setUpApplication();
     dovra::QtPrompt prompt;
-    dovra::TDM dm(dovra::TDM::defaultExeFolder());
-    if (!QFileInfo::exists(dm.NorviIniPath())) {
-        prompt.message(QStringLiteral("NORVI.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다."));
-        return 0;
-    }
-    dovra::Schema::upgradeAtMainWindow(dm.AdoConnR, prompt);
-    try {
-        if (!dm.AdoConnR.isConnected()) dm.AdoConnR.connect();
-    } catch (const dovra::DbError &e) {
-        prompt.message(QStringLiteral("에러 메세지 : ") + e.message());
-        return 0;
-    }
-    return 0;
+    dovra::Startup startup(dovra::TDM::defaultExeFolder(), prompt);
+    QObject::connect(&guard, &dovra::SingleInstance::activateRequested, [&startup] {
+        QWidget *w = startup.mainWindow() && startup.mainWindow()->isVisible() ? startup.mainWindow()
+                                                                                : QApplication::activeWindow();
+        if (!w) w = QApplication::activeModalWidget();
+        if (!w) return;
+        if (w->isMinimized()) w->showNormal();
+        w->raise();
+        w->activateWindow();
+        if (QWidget *popup = QApplication::activeModalWidget(); popup && popup->isVisible() && popup->isEnabled()) {
+            popup->raise();
+            popup->activateWindow();
+        }
+    });
+
+    const int code = startup.start();
+    if (code >= 0) return code;
+    prompt.setParent(startup.mainWindow());
+    return app.exec();
 }

@@ -8,7 +8,7 @@
 namespace dovra::Schema {
 
 const QString kSaveErrorMessage = QStringLiteral("저장중에 에러가 발생하였습니다.");
-const QString kInitialUserId = QStringLiteral("ADMIN");
+const QString kInitialUserId = QStringLiteral("DOVRA");
 const QString kInitialPassword = QStringLiteral("1234");
 
 namespace {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace dovra {
+
+class TDM;
+
+// "LOMBA.INI", section VEKTA: read on every use, written when the user changes a setting.
+namespace Settings {
+QString read(const TDM &dm, const QString &key, const QString &defaultValue = QString());
+bool write(const TDM &dm, const QString &key, const QString &value);
+// CARMANAGE: only "YES" switches the vehicle-management functions on.
+bool carManage(const TDM &dm);
+bool autoBackup(const TDM &dm);
+// Backup_DIR, with the platform default when absent or blank.
+QString backupRoot(const TDM &dm);
+QString defaultBackupRoot();
+} // namespace Settings
+
+} // namespace dovra

@@ -1,0 +1,40 @@
+#include "SingleInstance.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace dovra {
+
+SingleInstance::SingleInstance(const QString &baseName, QObject *parent)
+    : QObject(parent)
+    , m_name(QStringLiteral("PREVINST:") + baseName)
+{
+}
+
+bool SingleInstance::claim()
+{
+    {
+        QLocalSocket probe;
+        probe.connectToServer(m_name);
+        if (probe.waitForConnected(1000)) {
+            probe.write("activate\n");
+            probe.waitForBytesWritten(1000);
+            probe.disconnectFromServer();
+            return false;
+        }
+    }
+    // Nobody answers: a socket file left by a copy that crashed is stale.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_name)) return true; // run anyway rather than refuse to start
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket *s = m_server->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            emit activateRequested();
+        }
+    });
+    return true;
+}
+
+} // namespace dovra

@@ -1,0 +1,114 @@
+#include "Startup.h"
+
+#include "TFmLoGo.h"
+#include "TFmMain.h"
+#include "data/DbError.h"
+#include "data/IniFile.h"
+#include "data/TDM.h"
+#include "ui/Prompt.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+namespace dovra {
+
+Startup::Startup(QString exeFolder, Prompt &prompt)
+    : m_exeFolder(std::move(exeFolder))
+    , m_prompt(prompt)
+{
+    runLogin = [](TFmLogIn &login) {
+        login.exec();
+        return login.outcome();
+    };
+}
+
+Startup::~Startup() = default;
+
+void Startup::setUpApplication()
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Dovra"));
+    auto *translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    if (QFontDatabase::families().contains(QStringLiteral("NanumGothic"))) {
+        QFont f(QStringLiteral("NanumGothic"));
+        f.setPointSize(10);
+        QApplication::setFont(f);
+    }
+}
+
+int Startup::start()
+{
+    // "Norvi.ini" must exist (its name is matched without regard to case).
+    bool haveNorvi = false;
+    for (const QString &n : QDir(m_exeFolder).entryList(QDir::Files))
+        haveNorvi = haveNorvi || n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0;
+    if (!haveNorvi) {
+        m_prompt.message(QStringLiteral("NORVI.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다."));
+        return 0;
+    }
+
+    m_dm = std::make_unique<TDM>(m_exeFolder);
+    const QString server = m_dm->ServerName();
+    m_main = std::make_unique<TFmMain>(*m_dm, m_prompt);
+    if (registerScreens) registerScreens(*m_main);
+
+    QPointer<TFmLoGo> splash;
+    const bool localhost = server.trimmed().toUpper() == QLatin1String("LOCALHOST");
+    auto closeSplash = [&] {
+        if (splash) splash->close();
+    };
+    if (!localhost) {
+        splash = new TFmLoGo(m_dm->ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+        splash->show();
+        splash->repaint();
+        QApplication::processEvents();
+        m_splashShown = true;
+        if (!server.trimmed().isEmpty() && !TDM::ServerPortOpen(server.trimmed(), 3050, 500)) {
+            closeSplash();
+            m_prompt.message(QStringLiteral("서버와 접속시 에러(포트연결실패)가 발생하였습니다.\n\n"
+                                            "서버의 IP주소가 맞는지 또는 접속포트를 허용했는지 확인해 주세요."));
+            m_main.reset();
+            m_dm.reset();
+            return 0;
+        }
+    }
+    if (!m_dm->AdoConnR.isConnected()) {
+        try {
+            m_dm->AdoConnR.connect();
+        } catch (const DbError &e) {
+            closeSplash();
+            m_prompt.message(QStringLiteral("서버 IP : ") + server.trimmed()
+                             + QStringLiteral("\n\nFirebird 데이터베이스와 접속시 에러가 발생 하였습니다.\n"
+                                              "서버 IP 주소가 맞는지 또는 서버 PC의 Firebird 데이터베이스가 가동 중인지 확인하세요."
+                                              "\n\n에러 메세지 : ")
+                             + e.message());
+            m_main.reset();
+            m_dm.reset();
+            return 0;
+        }
+    }
+    closeSplash();
+
+    TFmLogIn login(m_dm->AdoConnR, m_prompt);
+    const TFmLogIn::Outcome outcome = runLogin(login);
+    if (outcome != TFmLogIn::Outcome::Succeeded) {
+        m_main.reset();
+        m_dm.reset();
+        return outcome == TFmLogIn::Outcome::Emergency ? 1 : 0;
+    }
+    m_main->setLogin(login.state());
+
+    // The alarm scan of the logged-in user's due alarms.
+    if (alarmScan) alarmScan(*m_dm, login.state(), *m_main);
+
+    m_main->showMaximized();
+    return -1;
+}
+
+} // namespace dovra

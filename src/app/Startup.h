@@ -1,0 +1,48 @@
+#pragma once
+
+#include "users/LoginState.h"
+#include "users/TFmLogIn.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace dovra {
+
+class Prompt;
+class TDM;
+class TFmMain;
+
+// The program's start-up, in its fixed order: configuration, data module,
+// main window (with the schema upgrade), splash and port probe for a
+// server, connection, login, alarm scan, main window.
+class Startup {
+public:
+    Startup(QString exeFolder, Prompt &prompt);
+    ~Startup();
+
+    // Runs the login window; the default shows it modally.
+    std::function<TFmLogIn::Outcome(TFmLogIn &)> runLogin;
+    // The alarm scan after the login. Empty until the alarms arrive.
+    std::function<void(TDM &, const LoginState &, TFmMain &)> alarmScan;
+    // Called with each screen the main window should know (registration of screens).
+    std::function<void(TFmMain &)> registerScreens;
+
+    // Everything up to the maximised main window. Returns -1 when the program
+    // goes on to its message loop, otherwise the exit code to end with.
+    int start();
+
+    TDM *dm() const { return m_dm.get(); }
+    TFmMain *mainWindow() const { return m_main.get(); }
+    bool splashShown() const { return m_splashShown; }
+    static void setUpApplication(); // translation, font, title
+
+private:
+    QString m_exeFolder;
+    Prompt &m_prompt;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<TFmMain> m_main;
+    bool m_splashShown = false;
+};
+
+} // namespace dovra

@@ -1,0 +1,60 @@
+#include "TFMOption.h"
+
+#include "Settings.h"
+#include "TFmMain.h"
+#include "data/TDM.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+TFMOption::TFMOption(TDM &dm, TFmMain *main)
+    : QDialog(main)
+    , m_dm(dm)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("TFMOption"));
+    setWindowTitle(QStringLiteral("옵션 설정"));
+    CbAutoBackup = new QCheckBox(QStringLiteral("서버 PC 프로그램 종료시 자동 백업하기"));
+    CbAutoBackup->setObjectName(QStringLiteral("CbAutoBackup"));
+    CbCarManage = new QCheckBox(QStringLiteral("차량관리(정비/주유/경비/보험) 기능 사용"));
+    CbCarManage->setObjectName(QStringLiteral("CbCarManage"));
+    CbAutoBackup->setChecked(Settings::autoBackup(dm));
+    CbCarManage->setChecked(Settings::carManage(dm));
+    connect(CbAutoBackup, &QCheckBox::clicked, this, [this](bool on) {
+        Settings::write(m_dm, QStringLiteral("AUTOBACKUP"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
+    });
+    connect(CbCarManage, &QCheckBox::clicked, this, [this](bool on) {
+        Settings::write(m_dm, QStringLiteral("CARMANAGE"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
+        if (m_main) m_main->applyCarManage(on);
+    });
+    auto *close = new QPushButton(QStringLiteral("종   료(F12)"));
+    close->setObjectName(QStringLiteral("BtnClose"));
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(14);
+    layout->addWidget(CbAutoBackup);
+    layout->addWidget(CbCarManage);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+void TFMOption::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace dovra

@@ -1,0 +1,499 @@
+#include "TFmMain.h"
+
+#include "Settings.h"
+#include "TFMOption.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "data/TDM.h"
+#include "ui/Prompt.h"
+#include "users/TFmID.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+namespace {
+
+const QString kReconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
+const QString kWindowsOpenForBackup = QStringLiteral("주의) 작업하고 있는 창이 열려 있어서 백업/복구 작업을 진행 할 수 없습니다. \n"
+                                                     "먼저 작업하고 있는 창을 닫아주세요.");
+
+// The MDI client area with the title picture centred on the window colour.
+class TitleArea : public QMdiArea {
+public:
+    explicit TitleArea(QString picture) : m_picturePath(std::move(picture)) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_picture.isNull() && !m_triedLoad) {
+            m_triedLoad = true;
+            m_picture.load(m_picturePath);
+        }
+        if (m_picture.isNull() || m_picture.width() <= 0 || m_picture.height() <= 0) {
+            QMdiArea::paintEvent(event);
+            return;
+        }
+        QPainter p(viewport());
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Window));
+        const int x = (viewport()->width() - m_picture.width()) / 2;
+        const int y = (viewport()->height() - m_picture.height()) / 2;
+        p.drawPixmap(x, y, m_picture);
+    }
+
+private:
+    QString m_picturePath;
+    QPixmap m_picture;
+    bool m_triedLoad = false;
+};
+
+// Screens whose opening is preceded by the connection check.
+const QStringList kCheckedScreens = {QStringLiteral("TFmOil"), QStringLiteral("TFmBaseSet"),
+                                     QStringLiteral("TFmCarFeeList")};
+
+} // namespace
+
+TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
+    : QMainWindow(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+{
+    setObjectName(QStringLiteral("TFmMain"));
+    setWindowTitle(QStringLiteral("Dovra (Ver %1)").arg(QStringLiteral(DOVRA_VERSION)));
+
+    m_mdi = new TitleArea(dm.ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    m_tabs = new QTabBar;
+    m_tabs->setObjectName(QStringLiteral("TabRow"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    QFont bold = m_tabs->font();
+    bold.setBold(true);
+    m_tabs->setFont(bold);
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index < 0) return;
+        auto *sub = reinterpret_cast<QMdiSubWindow *>(m_tabs->tabData(index).value<quintptr>());
+        if (!sub) return;
+        if (sub->isMinimized()) sub->showNormal();
+        m_mdi->setActiveSubWindow(sub);
+    });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        for (int i = 0; i < m_tabs->count(); ++i)
+            if (m_tabs->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(sub)) m_tabs->setCurrentIndex(i);
+    });
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildSpeedBar();
+
+    // Creation: settings, upgrade, then the rest unless the upgrade failed.
+    applyCarManage(Settings::carManage(dm));
+    registerScreen(QStringLiteral("TFmID"), Kind::Modal, [](TFmMain &main) {
+        return new TFmID(main.dm().AdoConnR, main.prompt(), &main);
+    });
+    m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, prompt);
+    if (m_upgradeOk) {
+        m_keepAlive = new QTimer(this);
+        m_keepAlive->setInterval(600000);
+        connect(m_keepAlive, &QTimer::timeout, this, [this] {
+            try {
+                m_dm.AdoConnR.query(QStringLiteral("select comname from comuser"));
+            } catch (const DbError &) {
+            }
+        });
+        m_keepAlive->start();
+        qApp->installEventFilter(this);
+    }
+    updateEnabled();
+}
+
+TFmMain::~TFmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+QAction *TFmMain::addSpeedButton(const QString &name, const QString &caption, const QString &key, bool cm)
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setData(key);
+    m_speedBar->addAction(a);
+    if (auto *button = qobject_cast<QToolButton *>(m_speedBar->widgetForAction(a))) {
+        button->setObjectName(name);
+        button->setMinimumSize(96, 44);
+    }
+    if (cm) m_cmActions.append(a);
+    connect(a, &QAction::triggered, this, [this, key] {
+        const QStringList parts = key.split(QLatin1Char(':'));
+        if (parts.size() > 1) m_dm.ExpiryMode = parts[1];
+        openScreen(parts[0]);
+    });
+    return a;
+}
+
+QAction *TFmMain::addMenuItem(QMenu *menu, const QString &name, const QString &caption, const QString &key, bool cm)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    a->setData(key);
+    if (cm) m_cmActions.append(a);
+    connect(a, &QAction::triggered, this, [this, key] {
+        const QStringList parts = key.split(QLatin1Char(':'));
+        if (parts.size() > 1) m_dm.ExpiryMode = parts[1];
+        if (kCheckedScreens.contains(parts[0]) && !checkConnection()) return;
+        openScreen(parts[0]);
+    });
+    return a;
+}
+
+void TFmMain::buildMenus()
+{
+    QMenu *basic = menuBar()->addMenu(QStringLiteral("기초자료"));
+    basic->setObjectName(QStringLiteral("MnBasic"));
+    QAction *options = basic->addAction(QStringLiteral("옵션 설정"));
+    options->setObjectName(QStringLiteral("MnOption"));
+    connect(options, &QAction::triggered, this, &TFmMain::onOptions);
+    addMenuItem(basic, QStringLiteral("MnUser"), QStringLiteral("회사 등록"), QStringLiteral("TFmUser"), false);
+    addMenuItem(basic, QStringLiteral("MnBusiness"), QStringLiteral("거래처 등록"), QStringLiteral("TFmBusiness"), false);
+    QAction *accounts = basic->addAction(QStringLiteral("관리자 등록"));
+    accounts->setObjectName(QStringLiteral("MnID"));
+    connect(accounts, &QAction::triggered, this, &TFmMain::onAccounts);
+    QAction *sep = basic->addSeparator();
+    sep->setObjectName(QStringLiteral("MnSeparator"));
+    m_cmActions.append(sep);
+    addMenuItem(basic, QStringLiteral("MnOil"), QStringLiteral("수리점/주유소/연료 등록"), QStringLiteral("TFmOil"), true);
+    addMenuItem(basic, QStringLiteral("MnBaseSet"), QStringLiteral("수리 내용 등록"), QStringLiteral("TFmBaseSet"), true);
+    addMenuItem(basic, QStringLiteral("MnCarFeeList"), QStringLiteral("경비 항목 등록"), QStringLiteral("TFmCarFeeList"), true);
+
+    m_expiryMenu = menuBar()->addMenu(QStringLiteral("만기일 관리"));
+    m_expiryMenu->setObjectName(QStringLiteral("MnExpiry"));
+    addMenuItem(m_expiryMenu, QStringLiteral("MnExpirGumsa"), QStringLiteral("검사 만기 현황"), QStringLiteral("TFmExpirCheck:GUMSA"), false);
+    addMenuItem(m_expiryMenu, QStringLiteral("MnExpirBoheom"), QStringLiteral("보험 만기 현황"), QStringLiteral("TFmExpirCheck:BOHEOM"), false);
+    addMenuItem(m_expiryMenu, QStringLiteral("MnExpirBunnap"), QStringLiteral("보험 분납 현황"), QStringLiteral("TFmExpirCheck:BUNNAP"), false);
+    addMenuItem(m_expiryMenu, QStringLiteral("MnBoNapbuDate"), QStringLiteral("보험 납부일 조회"), QStringLiteral("TFmBoNapbuDate"), false);
+    m_cmActions.append(m_expiryMenu->menuAction());
+
+    QMenu *system = menuBar()->addMenu(QStringLiteral("시스템정보"));
+    system->setObjectName(QStringLiteral("MnSystem"));
+    QAction *backup = system->addAction(QStringLiteral("자료 백업/복구"));
+    backup->setObjectName(QStringLiteral("MnBackup"));
+    backup->setData(QStringLiteral("TFmBackup"));
+    connect(backup, &QAction::triggered, this, &TFmMain::onBackupMenu);
+}
+
+void TFmMain::buildSpeedBar()
+{
+    m_speedBar = addToolBar(QStringLiteral("SpeedBar"));
+    m_speedBar->setObjectName(QStringLiteral("SpeedBar"));
+    m_speedBar->setMovable(false);
+    m_speedBar->setFloatable(false);
+    m_speedBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont f = m_speedBar->font();
+    f.setPointSizeF(f.pointSizeF() * 1.1);
+    f.setBold(true);
+    m_speedBar->setFont(f);
+    addSpeedButton(QStringLiteral("SbCarAdd"), QStringLiteral("차량 등록"), QStringLiteral("TFmCarAdd"), false);
+    addSpeedButton(QStringLiteral("SbBusiness"), QStringLiteral("거래처 등록"), QStringLiteral("TFmBusiness"), false);
+    addSpeedButton(QStringLiteral("SbCarRent"), QStringLiteral("임대 등록"), QStringLiteral("TFmCarRent"), false);
+    addSpeedButton(QStringLiteral("SbTotalRent"), QStringLiteral("임대 현황"), QStringLiteral("TfmTotalRent"), false);
+    addSpeedButton(QStringLiteral("SbExpirRent"), QStringLiteral("임대 만기"), QStringLiteral("TFmExpirRent"), false);
+    addSpeedButton(QStringLiteral("SbExpirCheck"), QStringLiteral("검사 만기"), QStringLiteral("TFmExpirCheck:GUMSA"), false);
+    addSpeedButton(QStringLiteral("SbCarFix"), QStringLiteral("정비 현황"), QStringLiteral("TFmCarFix"), true);
+    addSpeedButton(QStringLiteral("SbCarOil"), QStringLiteral("연료 현황"), QStringLiteral("TFmCarOil"), true);
+    addSpeedButton(QStringLiteral("SbCarFee"), QStringLiteral("기타 경비"), QStringLiteral("TFmCarFee"), true);
+    addSpeedButton(QStringLiteral("SbBoHeom"), QStringLiteral("차량 보험"), QStringLiteral("TFmBoHeom"), true);
+    addSpeedButton(QStringLiteral("SbCarFeeCalc"), QStringLiteral("차량 통계"), QStringLiteral("TFmCarFeeCalc"), true);
+    auto *exit = new QAction(QStringLiteral("종료(F12)"), this);
+    exit->setObjectName(QStringLiteral("SbExit"));
+    m_speedBar->addAction(exit);
+    if (auto *button = qobject_cast<QToolButton *>(m_speedBar->widgetForAction(exit))) {
+        button->setObjectName(QStringLiteral("SbExit"));
+        button->setMinimumSize(96, 44);
+    }
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+}
+
+void TFmMain::applyCarManage(bool on)
+{
+    for (QAction *a : std::as_const(m_cmActions)) a->setVisible(on);
+}
+
+void TFmMain::registerScreen(const QString &key, Kind kind, Factory factory)
+{
+    Screen &s = m_screens[key];
+    s.kind = kind;
+    s.factory = std::move(factory);
+    updateEnabled();
+}
+
+void TFmMain::updateEnabled()
+{
+    const QList<QAction *> actions = findChildren<QAction *>();
+    for (QAction *a : actions) {
+        const QString key = a->data().toString().split(QLatin1Char(':')).value(0);
+        if (key.isEmpty()) continue;
+        a->setEnabled(m_screens.contains(key) && m_screens[key].factory);
+    }
+}
+
+int TFmMain::openChildCount() const
+{
+    return m_mdi->subWindowList().size();
+}
+
+QWidget *TFmMain::childWindow(const QString &key) const
+{
+    auto it = m_screens.find(key);
+    if (it == m_screens.end() || !it->window) return nullptr;
+    return it->window->widget();
+}
+
+void TFmMain::addTab(QMdiSubWindow *window)
+{
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (m_tabs->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(window)) return;
+    const int i = m_tabs->addTab(window->windowTitle());
+    m_tabs->setTabData(i, QVariant::fromValue(reinterpret_cast<quintptr>(window)));
+    m_tabs->setCurrentIndex(i);
+}
+
+void TFmMain::removeTab(QMdiSubWindow *window)
+{
+    for (int i = m_tabs->count() - 1; i >= 0; --i)
+        if (m_tabs->tabData(i).value<quintptr>() == reinterpret_cast<quintptr>(window)) m_tabs->removeTab(i);
+}
+
+QWidget *TFmMain::openChild(const QString &key)
+{
+    auto it = m_screens.find(key);
+    if (it == m_screens.end() || !it->factory) return nullptr;
+    Screen &s = *it;
+    if (!s.window) {
+        QWidget *w = s.factory(*this);
+        if (!w) return nullptr;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QMdiSubWindow *sub = m_mdi->addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(w->windowTitle());
+        sub->move(0, 0);
+        s.window = sub;
+        connect(sub, &QObject::destroyed, this, [this, sub] { removeTab(sub); });
+        connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+        sub->show();
+        addTab(sub);
+        m_mdi->setActiveSubWindow(sub);
+        return w;
+    }
+    if (s.window->isMinimized()) {
+        s.window->showNormal();
+        m_mdi->setActiveSubWindow(s.window);
+        return s.window->widget();
+    }
+    s.window->show();
+    s.window->raise();
+    m_mdi->setActiveSubWindow(s.window);
+    addTab(s.window);
+    return s.window->widget();
+}
+
+void TFmMain::openScreen(const QString &key)
+{
+    auto it = m_screens.find(key);
+    if (it == m_screens.end() || !it->factory) return;
+    if (it->kind == Kind::Child) {
+        openChild(key);
+        return;
+    }
+    QWidget *w = it->factory(*this);
+    if (!w) return;
+    if (auto *dialog = qobject_cast<QDialog *>(w)) {
+        dialog->exec();
+        delete dialog;
+    } else {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setWindowModality(Qt::ApplicationModal);
+        w->show();
+    }
+}
+
+bool TFmMain::checkConnection()
+{
+    if (m_dm.checkConnection() == TDM::Probe::Failed) {
+        m_prompt.message(kReconnectMessage);
+        return false;
+    }
+    return true;
+}
+
+void TFmMain::registerRefreshable(const QString &code, const QString &key)
+{
+    m_refreshables.append({code, key});
+}
+
+void TFmMain::RefreshOpenScreens()
+{
+    for (const QString &code : {QStringLiteral("CARADD"), QStringLiteral("CARFEE"), QStringLiteral("CARBOHEOM")}) {
+        if (m_dm.CurrentScreen == code) continue;
+        for (const auto &[c, key] : std::as_const(m_refreshables)) {
+            if (c != code) continue;
+            if (auto *r = dynamic_cast<Refreshable *>(childWindow(key))) r->refreshSearch();
+        }
+    }
+}
+
+bool TFmMain::otherWindowsOpen() const
+{
+    if (openChildCount() > 0) return true;
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    for (QWidget *w : tops) {
+        if (w == this || !w->isVisible() || !w->isWindow()) continue;
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Window || type == Qt::Dialog) return true;
+    }
+    return false;
+}
+
+void TFmMain::onOptions()
+{
+    if (m_login.UserGrade == LoginState::kGradeB || m_login.UserGrade == LoginState::kGradeC) {
+        m_prompt.message(QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
+        return;
+    }
+    if (otherWindowsOpen()) {
+        m_prompt.message(QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다. \n"
+                                        "이미 열려있는 작업창을 모두 닫아 주세요"));
+        return;
+    }
+    TFMOption options(m_dm, this);
+    options.exec();
+}
+
+void TFmMain::onAccounts()
+{
+    if (!checkConnection()) return;
+    if (!(m_login.SeeAllUsers && m_login.UserGrade == QLatin1String("HI"))) {
+        m_prompt.message(QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다."));
+        return;
+    }
+    openScreen(QStringLiteral("TFmID"));
+}
+
+void TFmMain::onBackupMenu()
+{
+    if (openChildCount() > 0) {
+        m_prompt.message(kWindowsOpenForBackup);
+        return;
+    }
+    openScreen(QStringLiteral("TFmBackup"));
+}
+
+QString TFmMain::weekdayName(const QDate &date)
+{
+    static const char *const names[] = {"월요일", "화요일", "수요일", "목요일", "금요일", "토요일", "일요일"};
+    return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+}
+
+QString TFmMain::runEmbeddedBackup()
+{
+    // The database file as the installation names it (any case).
+    const QString folder = m_dm.DataFolder();
+    QString database;
+    const QDir dir(folder);
+    if (dir.exists())
+        for (const QString &n : dir.entryList(QDir::Files))
+            if (n.compare(QStringLiteral("MYCAR.FDB"), Qt::CaseInsensitive) == 0) database = folder + n;
+    if (database.isEmpty()) {
+        m_prompt.message(QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다."));
+        return QString();
+    }
+    m_dm.AdoConnR.disconnect();
+
+    const QString root = Settings::backupRoot(m_dm);
+    const bool separator = root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\'));
+    const QDate day = today();
+    const QString target = root + (separator ? QString() : QStringLiteral("/")) + QStringLiteral("요일/") + weekdayName(day);
+    QDir().mkpath(target);
+    const QString file = target + QLatin1Char('/') + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("MYCAR.FBK");
+    QProcess::startDetached(backupProgram, {QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"),
+                                            QStringLiteral("sysdba"), QStringLiteral("-password"), TDM::kServerPassword,
+                                            database, file});
+    return file;
+}
+
+bool TFmMain::confirmClose()
+{
+    if (!m_prompt.question(QStringLiteral("정말로 종료 하시겠습니까?"), QStringLiteral("종료확인"), Prompt::Button::Yes))
+        return false;
+    const QString server = m_dm.ServerName().trimmed().toUpper();
+    if (server == QLatin1String("LOCALHOST")) {
+        if (Settings::autoBackup(m_dm)) {
+            if (openChildCount() > 0) {
+                m_prompt.message(kWindowsOpenForBackup);
+                return false;
+            }
+            if (m_prompt.question(QStringLiteral("자동으로 백업 처리 하시겠습니까?"), QStringLiteral("백업 유무"),
+                                  Prompt::Button::No)
+                && localhostBackup)
+                localhostBackup(*this);
+        }
+    } else if (server.isEmpty()) {
+        // A missing database file is reported; the program still ends.
+        runEmbeddedBackup();
+    }
+    return true;
+}
+
+void TFmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) sub->close();
+    event->accept();
+}
+
+bool TFmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        // F12 ends the program only from the bare main window.
+        if (isVisible() && !otherWindowsOpen() && !QApplication::activeModalWidget()) {
+            close();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace dovra

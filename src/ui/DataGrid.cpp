@@ -1,0 +1,55 @@
+#include "DataGrid.h"
+
+#include "RowsModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace dovra {
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
+}
+
+RowsModel *DataGrid::rowsModel() const
+{
+    return qobject_cast<RowsModel *>(model());
+}
+
+int DataGrid::currentRowIndex() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void DataGrid::setCurrentRowIndex(int row)
+{
+    if (!model() || row < 0 || row >= model()->rowCount()) return;
+    setCurrentIndex(model()->index(row, 0));
+    selectRow(row);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (currentRowIndex() >= 0) emit rowChosen(currentRowIndex());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (currentRowIndex() >= 0) emit rowChosen(currentRowIndex());
+}
+
+} // namespace dovra

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTableView>
+
+namespace dovra {
+
+class RowsModel;
+
+// The grid of list screens: whole-row selection, read-only, Enter acts like
+// a double-click (rowChosen), the current row can be remembered and restored.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    RowsModel *rowsModel() const;
+    int currentRowIndex() const;
+    void setCurrentRowIndex(int row);
+
+signals:
+    void rowChosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};
+
+} // namespace dovra

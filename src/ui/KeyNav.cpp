@@ -1,0 +1,65 @@
+#include "KeyNav.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace dovra {
+
+void KeyNav::setChain(const QList<QWidget *> &inputs)
+{
+    for (QWidget *w : std::as_const(m_chain)) if (w) w->removeEventFilter(this);
+    m_chain.clear();
+    for (QWidget *w : inputs) {
+        m_chain.append(w);
+        w->installEventFilter(this);
+    }
+}
+
+void KeyNav::onEnter(QWidget *input, std::function<bool()> handler)
+{
+    m_enter.append({input, std::move(handler)});
+}
+
+void KeyNav::move(QWidget *from, int step)
+{
+    int i = m_chain.indexOf(from);
+    if (i < 0) return;
+    for (int k = 1; k <= m_chain.size(); ++k) {
+        int j = (i + step * k + m_chain.size() * 4) % m_chain.size();
+        QWidget *w = m_chain[j];
+        if (w && w->isVisible() && w->isEnabled()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool KeyNav::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        for (const auto &[input, handler] : m_enter)
+            if (input == w && handler()) return true;
+        move(w, 1);
+        return true;
+    case Qt::Key_Down:
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible()) return false;
+        move(w, 1);
+        return true;
+    case Qt::Key_Up:
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view() && combo->view()->isVisible()) return false;
+        move(w, -1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace dovra

@@ -1,0 +1,67 @@
+#include "RowsModel.h"
+
+namespace dovra {
+
+void RowsModel::setColumns(QList<Column> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_fieldIndex.clear();
+    for (const Column &c : m_columns) m_fieldIndex.append(m_rows.columnIndex(c.field));
+    endResetModel();
+}
+
+void RowsModel::setRows(DbRows rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_fieldIndex.clear();
+    for (const Column &c : m_columns) m_fieldIndex.append(m_rows.columnIndex(c.field));
+    endResetModel();
+}
+
+void RowsModel::setColumnDisplay(int column, std::function<QString(const QVariant &)> display)
+{
+    if (column < 0 || column >= m_columns.size()) return;
+    m_columns[column].display = std::move(display);
+    if (!m_rows.isEmpty()) emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+int RowsModel::find(const QString &field, const QString &value) const
+{
+    const QString wanted = value.trimmed();
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (m_rows.text(r, field).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+    return -1;
+}
+
+int RowsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows.size();
+}
+
+int RowsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_columns.size();
+}
+
+QVariant RowsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.column() >= m_columns.size()) return {};
+    const Column &c = m_columns[index.column()];
+    if (role == Qt::TextAlignmentRole) return int(c.alignment);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    const int f = m_fieldIndex.value(index.column(), -1);
+    const QVariant v = f >= 0 ? m_rows.rows[index.row()][f] : QVariant();
+    return c.display ? c.display(v) : valueText(v);
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
+        return m_columns[section].title;
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) return section + 1;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+} // namespace dovra

@@ -1,0 +1,32 @@
+#include "LoginState.h"
+
+#include "data/DbRows.h"
+#include "data/SqlText.h"
+
+namespace dovra {
+
+const QString LoginState::kGradeA = QStringLiteral("A급 사용자");
+const QString LoginState::kGradeB = QStringLiteral("B급 사용자");
+const QString LoginState::kGradeC = QStringLiteral("C급 사용자");
+const QString LoginState::kTopAdmin = QStringLiteral("최고관리자");
+
+LoginState LoginState::fromAccount(const DbRows &rows, int row)
+{
+    LoginState s;
+    const bool admin = rows.text(row, QStringLiteral("HIMASTER")).trimmed().toUpper() == QLatin1String("ADMIN");
+    s.UserGrade = admin ? QStringLiteral("HI") : rows.text(row, QStringLiteral("GUBUN"));
+    s.SeeAllUsers = admin || s.UserGrade == kGradeA || s.UserGrade == kGradeB;
+    s.UserNo = rows.text(row, QStringLiteral("ID")).trimmed();
+    s.UserName = rows.text(row, QStringLiteral("USERNAME")).left(30);
+    s.Department = rows.text(row, QStringLiteral("DEPARTMENT")).left(50);
+    s.LoggedIn = true;
+    return s;
+}
+
+QString LoginState::ownRowsFilter(const QString &column) const
+{
+    if (!ownRowsOnly()) return QString();
+    return QStringLiteral(" and ") + column + QLatin1Char('=') + QuotedText(UserNo);
+}
+
+} // namespace dovra
