@@ -10,4 +10,8 @@ export DOVRA_HOME="${DOVRA_HOME:-$HOME/dovra}"
 if [ ! -f "$DOVRA_HOME/Norvi.ini" ]; then
   build/src/dovra-setup "$DOVRA_HOME" ${DOVRA_DEMO:+--demo}
 fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "화면(DISPLAY)이 없어 가상 화면(Xvfb)에서 실행합니다." >&2
+  exec xvfb-run -a -s "-screen 0 1366x768x24" build/src/dovra
+fi
 exec build/src/dovra

@@ -302,7 +302,8 @@ QWidget *TFmMain::openChild(const QString &key)
         sub->setWindowTitle(w->windowTitle());
         sub->move(0, 0);
         s.window = sub;
-        connect(sub, &QObject::destroyed, this, [this, sub] { removeTab(sub); });
+        connect(sub, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });
+        connect(w, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });
         connect(w, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
         sub->show();
         addTab(sub);

@@ -142,7 +142,7 @@ TFmID::TFmID(DbConnection &db, Prompt &prompt, QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(selectHint);
     layout->addWidget(Grid_UserId, 1);
-    resize(760, 560);
+    resize(900, 580);
 
     m_nav = new KeyNav(this);
     m_nav->setChain({Ed_Id, Ed_PassWord1, Ed_PassWord2, Ed_UserName, CBox_DePartMent});

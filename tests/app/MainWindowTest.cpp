@@ -1,0 +1,265 @@
+#include "app/Settings.h"
+#include "app/TFmMain.h"
+#include "data/IniFile.h"
+#include "support/TestInstall.h"
+#include "ui/Prompt.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace dovra;
+
+namespace {
+
+class DummyScreen : public QWidget, public Refreshable {
+public:
+    explicit DummyScreen(const QString &title) { setWindowTitle(title); resize(300, 200); }
+    void refreshSearch() override { ++refreshed; }
+    int refreshed = 0;
+};
+
+// Closes whatever modal window is up once the event loop runs.
+void closeModalSoon(std::function<void(QWidget *)> inspect = {})
+{
+    QTimer::singleShot(0, [inspect] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            if (inspect) inspect(w);
+            w->close();
+        }
+    });
+}
+
+} // namespace
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { qApp->setActiveWindow(nullptr); }
+    std::unique_ptr<TFmMain> make(const QString &carManage = QString())
+    {
+        if (!carManage.isNull()) Settings::write(*dm, QStringLiteral("CARMANAGE"), carManage);
+        auto m = std::make_unique<TFmMain>(*dm, prompt);
+        m->setLogin(admin());
+        m->registerScreen(QStringLiteral("TFmCarAdd"), TFmMain::Kind::Child,
+                          [](TFmMain &) { return new DummyScreen(QStringLiteral("차량등록")); });
+        m->resize(1366, 768);
+        m->show();
+        return m;
+    }
+    static LoginState admin()
+    {
+        LoginState s;
+        s.UserGrade = QStringLiteral("HI");
+        s.SeeAllUsers = true;
+        s.UserNo = QStringLiteral("DOVRA");
+        s.LoggedIn = true;
+        return s;
+    }
+    QAction *action(TFmMain &m, const char *name) { return m.findChild<QAction *>(QLatin1String(name)); }
+    QWidget *button(TFmMain &m, const char *name)
+    {
+        auto *bar = m.findChild<QToolBar *>(QStringLiteral("SpeedBar"));
+        return bar->widgetForAction(action(m, name));
+    }
+
+    test::TestInstall install;
+    std::unique_ptr<TDM> dm = install.makeDM();
+    ScriptedPrompt prompt;
+};
+
+TEST_F(MainWindow, VehicleManagementSwitchShowsExactlyItsItems)
+{
+    const char *cm[] = {"SbCarFix", "SbCarOil", "SbCarFee", "SbBoHeom", "SbCarFeeCalc",
+                        "MnSeparator", "MnOil", "MnBaseSet", "MnCarFeeList"};
+    const char *always[] = {"SbCarAdd", "SbBusiness", "SbCarRent", "SbTotalRent", "SbExpirRent", "SbExpirCheck",
+                            "SbExit", "MnOption", "MnUser", "MnBusiness", "MnID", "MnBackup"};
+    for (const QString &value : {QStringLiteral("NO"), QStringLiteral("yes"), QStringLiteral("YES")}) {
+        auto m = make(value);
+        const bool on = value == QLatin1String("YES");
+        for (const char *n : cm) EXPECT_EQ(action(*m, n)->isVisible(), on) << n << " " << value.toStdString();
+        for (const char *n : always) EXPECT_TRUE(action(*m, n)->isVisible()) << n;
+        EXPECT_EQ(m->findChild<QMenu *>(QStringLiteral("MnExpiry"))->menuAction()->isVisible(), on);
+        // The exit button follows the last visible button.
+        QWidget *exit = button(*m, "SbExit");
+        QWidget *before = button(*m, on ? "SbCarFeeCalc" : "SbExpirCheck");
+        EXPECT_GT(exit->x(), before->x());
+        EXPECT_LT(exit->x() - (before->x() + before->width()), 16) << value.toStdString();
+    }
+}
+
+TEST_F(MainWindow, OptionsSwitchTheMainWindowAtOnce)
+{
+    auto m = make(QStringLiteral("NO"));
+    closeModalSoon([&](QWidget *options) {
+        auto *box = options->findChild<QCheckBox *>(QStringLiteral("CbCarManage"));
+        EXPECT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_TRUE(action(*m, "SbCarFix")->isVisible());
+        EXPECT_EQ(Settings::read(*dm, QStringLiteral("CARMANAGE")), QStringLiteral("YES"));
+        auto *backup = options->findChild<QCheckBox *>(QStringLiteral("CbAutoBackup"));
+        EXPECT_TRUE(backup->isChecked());
+        QTest::mouseClick(backup, Qt::LeftButton);
+        EXPECT_EQ(Settings::read(*dm, QStringLiteral("AUTOBACKUP")), QStringLiteral("NO"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(action(*m, "SbCarFix")->isVisible());
+    });
+    action(*m, "MnOption")->trigger();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+
+    // Refused for grade B, and while a working window is open.
+    LoginState b = admin();
+    b.UserGrade = QStringLiteral("B급 사용자");
+    m->setLogin(b);
+    action(*m, "MnOption")->trigger();
+    EXPECT_EQ(prompt.texts().value(0), QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
+    m->setLogin(admin());
+    m->openScreen(QStringLiteral("TFmCarAdd"));
+    prompt.shown.clear();
+    action(*m, "MnOption")->trigger();
+    EXPECT_TRUE(prompt.texts().value(0).startsWith(QStringLiteral("작업창이 열려 있어서 옵션 설정 메뉴로 들어갈 수 없습니다.")));
+}
+
+TEST_F(MainWindow, ChildWindowsAreSingleAndFollowTheirTabs)
+{
+    auto m = make(QStringLiteral("NO"));
+    EXPECT_TRUE(action(*m, "SbCarAdd")->isEnabled());
+    EXPECT_FALSE(action(*m, "SbBusiness")->isEnabled()); // its screen is not there yet
+    action(*m, "SbCarAdd")->trigger();
+    QWidget *first = m->childWindow(QStringLiteral("TFmCarAdd"));
+    ASSERT_NE(first, nullptr);
+    action(*m, "SbCarAdd")->trigger();
+    EXPECT_EQ(m->childWindow(QStringLiteral("TFmCarAdd")), first);
+    EXPECT_EQ(m->openChildCount(), 1);
+    EXPECT_EQ(m->tabRow()->count(), 1);
+    EXPECT_EQ(m->tabRow()->tabText(0), QStringLiteral("차량등록"));
+
+    auto *sub = m->mdiArea()->subWindowList().value(0);
+    sub->showMinimized();
+    action(*m, "SbCarAdd")->trigger();
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(m->tabRow()->count(), 1);
+
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(m->childWindow(QStringLiteral("TFmCarAdd")), nullptr);
+    EXPECT_EQ(m->tabRow()->count(), 0);
+}
+
+TEST_F(MainWindow, RefreshOpenScreensSkipsTheScreenThatReconnected)
+{
+    auto m = make(QStringLiteral("NO"));
+    m->registerRefreshable(QStringLiteral("CARADD"), QStringLiteral("TFmCarAdd"));
+    auto *screen = static_cast<DummyScreen *>(m->openChild(QStringLiteral("TFmCarAdd")));
+    dm->CurrentScreen = QStringLiteral("CARFEE");
+    m->RefreshOpenScreens();
+    EXPECT_EQ(screen->refreshed, 1);
+    dm->CurrentScreen = QStringLiteral("CARADD");
+    m->RefreshOpenScreens();
+    EXPECT_EQ(screen->refreshed, 1);
+}
+
+TEST_F(MainWindow, F12ClosesOnlyTheBareMainWindow)
+{
+    auto m = make(QStringLiteral("NO"));
+    m->openScreen(QStringLiteral("TFmCarAdd"));
+    QTest::keyClick(m.get(), Qt::Key_F12);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    m->mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    prompt.answers = {false};
+    QTest::keyClick(m.get(), Qt::Key_F12);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("정말로 종료 하시겠습니까?"));
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("종료확인"));
+    EXPECT_TRUE(m->isVisible());
+}
+
+TEST_F(MainWindow, AccountsOnlyForTheTopAdministrator)
+{
+    auto m = make(QStringLiteral("NO"));
+    LoginState a = admin();
+    a.UserGrade = QStringLiteral("A급 사용자");
+    m->setLogin(a);
+    action(*m, "MnID")->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("관리자 등록은 최고관리자만 접근을 허용합니다.")));
+    m->setLogin(admin());
+    QString opened;
+    closeModalSoon([&](QWidget *w) { opened = w->objectName(); });
+    action(*m, "MnID")->trigger();
+    EXPECT_EQ(opened, QStringLiteral("TFmID"));
+}
+
+TEST_F(MainWindow, ClosingAnEmbeddedInstallationStartsTheWeekdayBackup)
+{
+    // A stand-in backup tool on PATH that records its arguments.
+    QTemporaryDir bin;
+    const QString record = bin.filePath(QStringLiteral("args.txt"));
+    QFile tool(bin.filePath(QStringLiteral("gbak")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(record).toUtf8());
+    tool.close();
+    tool.setPermissions(QFileDevice::Permissions(0x7755));
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+
+    const QString root = install.folder() + QStringLiteral("backup");
+    Settings::write(*dm, QStringLiteral("Backup_DIR"), root);
+    auto m = make(QStringLiteral("NO"));
+    m->today = [] { return QDate(2026, 12, 16); }; // a Wednesday
+    prompt.answers = {true};
+    m->close();
+    EXPECT_FALSE(m->isVisible());
+    const QString folder = root + QStringLiteral("/요일/수요일");
+    EXPECT_TRUE(QDir(folder).exists());
+    for (int i = 0; i < 100 && !QFile::exists(record); ++i) QTest::qWait(50);
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(args, QStringList({QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"), QStringLiteral("sysdba"),
+                                 QStringLiteral("-password"), TDM::kServerPassword, install.databaseFile(),
+                                 folder + QStringLiteral("/261216MYCAR.FBK")}));
+    EXPECT_FALSE(dm->AdoConnR.isConnected());
+    qputenv("PATH", oldPath);
+
+    // A root with a trailing separator is not doubled.
+    EXPECT_EQ(TFmMain::weekdayName(QDate(2026, 12, 13)), QStringLiteral("일요일"));
+}
+
+TEST_F(MainWindow, ClosingWithoutTheDatabaseFileSaysSoAndStillEnds)
+{
+    auto m = make(QStringLiteral("NO"));
+    install.writeNorvi(install.folder() + QStringLiteral("elsewhere/"), QString());
+    prompt.answers = {true};
+    m->close();
+    EXPECT_EQ(prompt.texts().value(1), QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다."));
+    EXPECT_FALSE(m->isVisible());
+}
+
+TEST_F(MainWindow, LocalhostWithAnOpenWindowKeepsRunning)
+{
+    auto m = make(QStringLiteral("NO"));
+    IniFile(install.folder() + QStringLiteral("Norvi.ini")).writeString(QStringLiteral("Norvi"), QStringLiteral("SERVERNAME"), QStringLiteral("localhost"));
+    m->openScreen(QStringLiteral("TFmCarAdd"));
+    prompt.answers = {true};
+    m->close();
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_TRUE(prompt.texts().value(1).startsWith(QStringLiteral("주의) 작업하고 있는 창이 열려 있어서")));
+    // AUTOBACKUP NO: no backup question at all.
+    Settings::write(*dm, QStringLiteral("AUTOBACKUP"), QStringLiteral("NO"));
+    prompt.shown.clear();
+    prompt.answers = {true};
+    m->close();
+    EXPECT_EQ(prompt.shown.size(), 1);
+    EXPECT_FALSE(m->isVisible());
+}

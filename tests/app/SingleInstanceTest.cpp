@@ -1,0 +1,42 @@
+#include "support/TestInstall.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+// Two real copies of the program: the second hands over to the first and ends.
+TEST(SingleInstance, SecondCopyActivatesTheFirstAndEnds)
+{
+    dovra::test::TestInstall install;
+    QFile::remove(install.folder() + QStringLiteral("Norvi.ini")); // the first copy waits on its message
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DOVRA_HOME"), install.folder());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(DOVRA_EXE), {});
+    ASSERT_TRUE(first.waitForStarted());
+    // The first copy is up when it no longer ends by itself.
+    EXPECT_FALSE(first.waitForFinished(1500));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(DOVRA_EXE), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.kill();
+    first.waitForFinished();
+    // With the first copy gone, a new copy runs (and waits on its own message).
+    QProcess third;
+    third.setProcessEnvironment(env);
+    third.start(QStringLiteral(DOVRA_EXE), {});
+    ASSERT_TRUE(third.waitForStarted());
+    EXPECT_FALSE(third.waitForFinished(1500));
+    third.kill();
+    third.waitForFinished();
+}
