@@ -140,7 +140,8 @@ TEST_F(Accounts, RenamingAnIdInUseIsRefusedTopAdministratorSkipsTheCheck)
 TEST_F(Accounts, GradeCCannotBeChosenAndPasswordsAreMasked)
 {
     w->show();
-    QTest::mouseClick(w->findChild<QRadioButton *>(QStringLiteral("Rg_User_0")), Qt::LeftButton);
+    auto *gradeC = w->findChild<QRadioButton *>(QStringLiteral("Rg_User_0"));
+    QTest::mouseClick(gradeC, Qt::LeftButton, {}, QPoint(8, gradeC->height() / 2));
     EXPECT_EQ(prompt.texts().value(0), QStringLiteral("C급 사용자는 설정할 수 없습니다."));
     EXPECT_EQ(w->chosenGrade(), QStringLiteral("A급 사용자"));
 
