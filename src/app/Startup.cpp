@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QScreen>
 #include <QTranslator>
 
 namespace dovra {
@@ -107,6 +108,8 @@ int Startup::start()
     // The alarm scan of the logged-in user's due alarms.
     if (alarmScan) alarmScan(*m_dm, login.state(), *m_main);
 
+    // Without a window manager "maximised" means nothing: fill the screen first.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) m_main->setGeometry(screen->availableGeometry());
     m_main->showMaximized();
     return -1;
 }

@@ -3,6 +3,7 @@
 #include "support/TestInstall.h"
 #include "ui/Prompt.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -94,4 +95,11 @@ TEST(Startup, LoginOutcomesAndTheMainWindow)
     EXPECT_EQ(s.mainWindow()->login().UserGrade, QStringLiteral("HI"));
     EXPECT_TRUE(prompt.shown.isEmpty());
     s.mainWindow()->hide();
+}
+
+TEST(Startup, StandardDialogsSpeakKorean)
+{
+    // Start-up loads Qt's own Korean translation (the test runner does the same set-up).
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+    EXPECT_TRUE(QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("예")));
 }
