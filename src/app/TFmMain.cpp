@@ -7,6 +7,8 @@
 #include "data/TDM.h"
 #include "ui/Prompt.h"
 #include "users/TFmID.h"
+#include "admin/TFmUser.h"
+#include "reports/ReportOutput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,8 +115,13 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
 
     // Creation: settings, upgrade, then the rest unless the upgrade failed.
     applyCarManage(Settings::carManage(dm));
+    m_ownOutput = std::make_unique<QtReportOutput>(prompt, this);
+    m_reportOutput = m_ownOutput.get();
     registerScreen(QStringLiteral("TFmID"), Kind::Modal, [](TFmMain &main) {
         return new TFmID(main.dm().AdoConnR, main.prompt(), &main);
+    });
+    registerScreen(QStringLiteral("TFmUser"), Kind::Modal, [](TFmMain &main) {
+        return new TFmUser(main.dm(), main.prompt(), main.login(), &main);
     });
     m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, prompt);
     if (m_upgradeOk) {

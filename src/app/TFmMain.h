@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -19,6 +20,7 @@ class QToolBar;
 namespace dovra {
 
 class Prompt;
+class ReportOutput;
 class TDM;
 
 // A screen that the main window can ask to search again after another
@@ -57,6 +59,10 @@ public:
     int openChildCount() const;
     QMdiArea *mdiArea() const { return m_mdi; }
     QTabBar *tabRow() const { return m_tabs; }
+
+    // Where reports go: the preview window and the printer (replaceable in tests).
+    ReportOutput &reportOutput() { return *m_reportOutput; }
+    void setReportOutput(ReportOutput *output) { m_reportOutput = output; }
 
     // Shows or hides the vehicle-management menus and buttons.
     void applyCarManage(bool on);
@@ -119,6 +125,8 @@ private:
     QMap<QString, Screen> m_screens;
     QList<QPair<QString, QString>> m_refreshables; // code -> key
     bool m_closing = false;
+    std::unique_ptr<ReportOutput> m_ownOutput;
+    ReportOutput *m_reportOutput = nullptr;
 };
 
 } // namespace dovra

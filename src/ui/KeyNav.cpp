@@ -24,10 +24,9 @@ void KeyNav::onEnter(QWidget *input, std::function<bool()> handler)
 
 void KeyNav::move(QWidget *from, int step)
 {
-    int i = m_chain.indexOf(from);
-    if (i < 0) return;
-    for (int k = 1; k <= m_chain.size(); ++k) {
-        int j = (i + step * k + m_chain.size() * 4) % m_chain.size();
+    // Moves along the chain without wrapping: Up from the first input and
+    // Enter in the last one stay where they are.
+    for (int j = int(m_chain.indexOf(from)) + step; j >= 0 && j < m_chain.size(); j += step) {
         QWidget *w = m_chain[j];
         if (w && w->isVisible() && w->isEnabled()) {
             w->setFocus(Qt::TabFocusReason);

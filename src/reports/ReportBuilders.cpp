@@ -1,0 +1,260 @@
+#include "ReportBuilders.h"
+
+#include "data/DbRows.h"
+#include "ui/NumberFormat.h"
+
+namespace dovra {
+
+const QString kSubtotalLabel = QStringLiteral("소                   계");
+const QString kTotalLabel = QStringLiteral("계");
+
+namespace {
+
+constexpr qreal kMargin = 12;
+constexpr qreal kFooterSpace = 10;
+
+QList<qreal> columnWidths(const QList<ReportColumn> &columns, qreal total)
+{
+    qreal weights = 0;
+    for (const ReportColumn &c : columns) weights += c.width;
+    QList<qreal> out;
+    for (const ReportColumn &c : columns) out.append(weights > 0 ? total * c.width / weights : 0);
+    return out;
+}
+
+ReportItem text(ReportItem::Role role, const QRectF &rect, const QString &t, qreal pt = 9, bool bold = false,
+                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    ReportItem i;
+    i.kind = ReportItem::Kind::Text;
+    i.role = role;
+    i.rect = rect;
+    i.text = t;
+    i.fontPt = pt;
+    i.bold = bold;
+    i.align = align;
+    return i;
+}
+
+ReportItem box(ReportItem::Role role, const QRectF &rect, qreal pen = 0.2)
+{
+    ReportItem i;
+    i.kind = ReportItem::Kind::Box;
+    i.role = role;
+    i.rect = rect;
+    i.penMm = pen;
+    return i;
+}
+
+ReportItem line(qreal x1, qreal y, qreal x2, qreal pen = 0.2)
+{
+    ReportItem i;
+    i.kind = ReportItem::Kind::Line;
+    i.rect = QRectF(QPointF(x1, y), QPointF(x2, y));
+    i.penMm = pen;
+    return i;
+}
+
+// Title and header lines; returns the y below them.
+qreal pageHeader(ReportPage &page, const QString &title, const QStringList &left, const QStringList &right,
+                 qreal width, bool withTitle)
+{
+    qreal y = kMargin;
+    if (withTitle) {
+        page.items.append(text(ReportItem::Role::Title, QRectF(kMargin, y, width, 12), title, 16, true, Qt::AlignCenter));
+        y += 14;
+        const int lines = int(std::max(left.size(), right.size()));
+        for (int i = 0; i < lines; ++i) {
+            if (i < left.size())
+                page.items.append(text(ReportItem::Role::Header, QRectF(kMargin, y, width, 6), left[i]));
+            if (i < right.size())
+                page.items.append(text(ReportItem::Role::Header, QRectF(kMargin, y, width, 6), right[i], 9, false,
+                                       Qt::AlignRight | Qt::AlignVCenter));
+            y += 6;
+        }
+        y += 2;
+    }
+    return y;
+}
+
+Qt::Alignment alignFor(const ReportColumn &c)
+{
+    return c.align;
+}
+
+} // namespace
+
+QString reportCellText(const ReportColumn &column, const RowSource &rows, int row, int runningNumber)
+{
+    if (column.runningNumber) return QString::number(runningNumber);
+    if (column.text) return column.text(rows, row);
+    const QVariant v = rows.value(row, column.field);
+    return column.format.isEmpty() ? valueText(v) : formatValue(v, column.format);
+}
+
+ReportDocument buildGridReport(const GridReportSpec &spec, const RowSource &rows)
+{
+    ReportDocument doc;
+    doc.title = spec.title;
+    doc.orientation = spec.orientation;
+    const QSizeF paper = doc.paperMm();
+    const qreal width = paper.width() - 2 * kMargin;
+    const QList<qreal> widths = columnWidths(spec.columns, width);
+    const int pageSize = std::max(1, spec.rowsPerPage);
+
+    qreal top = 0, rowH = 0;
+    auto newPage = [&] {
+        doc.pages.append(ReportPage());
+        ReportPage &page = doc.pages.last();
+        const qreal y = pageHeader(page, spec.title, spec.headerLeft, spec.headerRight, width, true);
+        const qreal available = paper.height() - kMargin - kFooterSpace - y;
+        rowH = std::min<qreal>(9, available / (pageSize + 1));
+        qreal x = kMargin;
+        for (int c = 0; c < spec.columns.size(); ++c) {
+            const QRectF cell(x, y, widths[c], rowH);
+            page.items.append(box(ReportItem::Role::Caption, cell));
+            ReportItem t = text(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), spec.columns[c].title, 9, true,
+                                Qt::AlignCenter);
+            t.column = c;
+            page.items.append(t);
+            x += widths[c];
+        }
+        top = y + rowH;
+    };
+
+    // The row counter of the ruled form: every page holds exactly pageSize
+    // rows; past the last source row the rows print empty.
+    const int n = rows.count();
+    int counter = 0, current = 0;
+    newPage();
+    for (;;) {
+        ++counter;
+        ReportPage &page = doc.pages.last();
+        const qreal y = top + (counter - 1) * rowH;
+        const bool filled = current < n;
+        qreal x = kMargin;
+        for (int c = 0; c < spec.columns.size(); ++c) {
+            const QRectF cell(x, y, widths[c], rowH);
+            page.items.append(box(ReportItem::Role::Detail, cell));
+            ReportItem t = text(ReportItem::Role::Detail, cell.adjusted(0.8, 0, -0.8, 0),
+                                filled ? reportCellText(spec.columns[c], rows, current, current + 1) : QString(), 9,
+                                false, alignFor(spec.columns[c]));
+            t.dataRow = filled ? current : -1;
+            t.column = c;
+            page.items.append(t);
+            x += widths[c];
+        }
+        if (filled) ++current;
+        if (counter == pageSize) {
+            // The end rule closes every page's grid.
+            page.items.append(line(kMargin, top + pageSize * rowH, kMargin + width, 0.5));
+            if (current >= n) break;
+            counter = 0;
+            newPage();
+        }
+    }
+    return doc;
+}
+
+ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows)
+{
+    ReportDocument doc;
+    doc.title = spec.title;
+    doc.orientation = spec.orientation;
+    const QSizeF paper = doc.paperMm();
+    const qreal width = paper.width() - 2 * kMargin;
+    const QList<qreal> widths = columnWidths(spec.columns, width);
+    const qreal rowH = 6;
+    const qreal bottom = paper.height() - kMargin - kFooterSpace;
+    qreal y = 0;
+
+    auto newPage = [&] {
+        doc.pages.append(ReportPage());
+        ReportPage &page = doc.pages.last();
+        y = pageHeader(page, spec.title, spec.headerLeft, spec.headerRight, width, !spec.titleOnce || doc.pages.size() == 1);
+        page.items.append(line(kMargin, y, kMargin + width, 0.4));
+        qreal x = kMargin;
+        for (int c = 0; c < spec.columns.size(); ++c) {
+            ReportItem t = text(ReportItem::Role::Caption, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
+                                spec.columns[c].title, 9, true, Qt::AlignCenter);
+            t.column = c;
+            page.items.append(t);
+            x += widths[c];
+        }
+        y += rowH;
+        page.items.append(line(kMargin, y, kMargin + width, 0.4));
+    };
+    auto ensureRoom = [&](qreal h) {
+        if (doc.pages.isEmpty() || y + h > bottom) newPage();
+    };
+    auto sumRow = [&](ReportItem::Role role, const QString &label, const QList<Money> &sums, const QString &extra) {
+        ensureRoom(rowH);
+        ReportPage &page = doc.pages.last();
+        page.items.append(line(kMargin, y, kMargin + width, role == ReportItem::Role::Total ? 0.4 : 0.2));
+        int firstSum = int(spec.columns.size());
+        for (int c = 0; c < spec.columns.size(); ++c)
+            if (spec.columns[c].sum) { firstSum = c; break; }
+        qreal labelWidth = 0;
+        for (int c = 0; c < std::max(1, firstSum); ++c) labelWidth += widths.value(c);
+        page.items.append(text(role, QRectF(kMargin, y, labelWidth, rowH), label, 9, true, Qt::AlignCenter));
+        qreal x = kMargin;
+        for (int c = 0; c < spec.columns.size(); ++c) {
+            if (spec.columns[c].sum) {
+                const QString format = spec.columns[c].format.isEmpty() ? QStringLiteral("#,0") : spec.columns[c].format;
+                ReportItem t = text(role, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
+                                    formatNumber(sums[c], format), 9, true, Qt::AlignRight | Qt::AlignVCenter);
+                t.column = c;
+                page.items.append(t);
+            }
+            x += widths[c];
+        }
+        if (!extra.isEmpty() && firstSum > 0 && firstSum == int(spec.columns.size()))
+            page.items.append(text(role, QRectF(kMargin, y, width, rowH), extra, 9, false, Qt::AlignRight | Qt::AlignVCenter));
+        y += rowH;
+        if (role == ReportItem::Role::Total) {
+            page.items.append(line(kMargin, y, kMargin + width, 0.4));
+            if (!extra.isEmpty() && firstSum < int(spec.columns.size())) {
+                ensureRoom(rowH);
+                doc.pages.last().items.append(text(ReportItem::Role::Company, QRectF(kMargin, y, width, rowH), extra, 9,
+                                                   false, Qt::AlignRight | Qt::AlignVCenter));
+                y += rowH;
+            }
+        }
+    };
+
+    const int n = rows.count();
+    QList<Money> groupSums(spec.columns.size()), totals(spec.columns.size());
+    newPage();
+    for (int r = 0; r < n; ++r) {
+        ensureRoom(rowH);
+        ReportPage &page = doc.pages.last();
+        qreal x = kMargin;
+        for (int c = 0; c < spec.columns.size(); ++c) {
+            const ReportColumn &col = spec.columns[c];
+            ReportItem t = text(ReportItem::Role::Detail, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
+                                reportCellText(col, rows, r, r + 1), 9, false, alignFor(col));
+            t.dataRow = r;
+            t.column = c;
+            page.items.append(t);
+            if (col.sum) {
+                const Money v = valueMoney(rows.value(r, col.field));
+                groupSums[c] += v;
+                totals[c] += v;
+            }
+            x += widths[c];
+        }
+        y += rowH;
+        if (!spec.groupField.isEmpty()) {
+            const bool lastOfGroup = r + 1 >= n
+                                     || valueText(rows.value(r + 1, spec.groupField)) != valueText(rows.value(r, spec.groupField));
+            if (lastOfGroup) {
+                sumRow(ReportItem::Role::Subtotal, kSubtotalLabel, groupSums, QString());
+                groupSums = QList<Money>(spec.columns.size());
+            }
+        }
+    }
+    if (spec.summary) sumRow(ReportItem::Role::Total, kTotalLabel, totals, spec.summaryCompany);
+    return doc;
+}
+
+} // namespace dovra

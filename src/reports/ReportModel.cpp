@@ -1,0 +1,66 @@
+#include "ReportModel.h"
+
+#include <QSet>
+
+namespace dovra {
+
+QList<ReportItem> ReportPage::itemsWithRole(ReportItem::Role role) const
+{
+    QList<ReportItem> out;
+    for (const ReportItem &i : items) if (i.role == role && i.kind == ReportItem::Kind::Text) out.append(i);
+    return out;
+}
+
+int ReportPage::detailLines() const
+{
+    QSet<qreal> tops;
+    for (const ReportItem &i : items)
+        if (i.role == ReportItem::Role::Detail && i.kind == ReportItem::Kind::Text) tops.insert(i.rect.top());
+    return int(tops.size());
+}
+
+int ReportPage::dataLines() const
+{
+    QSet<int> rows;
+    for (const ReportItem &i : items)
+        if (i.role == ReportItem::Role::Detail && i.kind == ReportItem::Kind::Text && i.dataRow >= 0) rows.insert(i.dataRow);
+    return int(rows.size());
+}
+
+QSizeF ReportDocument::paperMm() const
+{
+    return orientation == QPageLayout::Portrait ? QSizeF(210, 297) : QSizeF(297, 210);
+}
+
+void ReportDocument::addPageFooters(const QString &companyName)
+{
+    const QSizeF paper = paperMm();
+    const qreal margin = 12;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QRectF band(margin, paper.height() - margin - 6, paper.width() - 2 * margin, 6);
+        ReportItem page;
+        page.role = ReportItem::Role::PageNumber;
+        page.rect = band;
+        page.text = QStringLiteral("- %1 -").arg(i + 1);
+        page.fontPt = 8;
+        page.align = Qt::AlignLeft | Qt::AlignVCenter;
+        ReportItem company = page;
+        company.role = ReportItem::Role::Company;
+        company.text = companyName;
+        company.align = Qt::AlignRight | Qt::AlignVCenter;
+        pages[i].items.append(page);
+        pages[i].items.append(company);
+    }
+}
+
+ReportDocument ReportDocument::join(const QList<ReportDocument> &sections)
+{
+    ReportDocument out;
+    if (sections.isEmpty()) return out;
+    out.title = sections.first().title;
+    out.orientation = sections.first().orientation;
+    for (const ReportDocument &s : sections) out.pages.append(s.pages);
+    return out;
+}
+
+} // namespace dovra

@@ -1,0 +1,173 @@
+#include "ReportOutput.h"
+
+#include "data/DbError.h"
+#include "data/DbRows.h"
+#include "data/TDM.h"
+#include "ui/DataGrid.h"
+#include "ui/Prompt.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QToolBar>
+
+namespace dovra {
+
+void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
+{
+    auto px = [pxPerMm](const QRectF &r) {
+        return QRectF(r.x() * pxPerMm, r.y() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
+    };
+    for (const ReportItem &item : page.items) {
+        switch (item.kind) {
+        case ReportItem::Kind::Line: {
+            painter.setPen(QPen(Qt::black, std::max<qreal>(1, item.penMm * pxPerMm)));
+            painter.drawLine(QPointF(item.rect.left() * pxPerMm, item.rect.top() * pxPerMm),
+                             QPointF(item.rect.right() * pxPerMm, item.rect.bottom() * pxPerMm));
+            break;
+        }
+        case ReportItem::Kind::Box:
+            painter.setPen(QPen(Qt::black, std::max<qreal>(1, item.penMm * pxPerMm)));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(px(item.rect));
+            break;
+        case ReportItem::Kind::Picture:
+            if (!item.picture.isNull()) painter.drawImage(px(item.rect), item.picture);
+            break;
+        case ReportItem::Kind::Text: {
+            if (item.text.isEmpty()) break;
+            QFont font(QStringLiteral("NanumGothic"));
+            // Point sizes are physical: 1 pt = 25.4 / 72 mm.
+            font.setPixelSize(std::max(1, qRound(item.fontPt * 25.4 / 72.0 * pxPerMm)));
+            font.setBold(item.bold);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QRectF r = px(item.rect);
+            const QString shown = painter.fontMetrics().elidedText(item.text, Qt::ElideRight, int(r.width()));
+            painter.drawText(r, int(item.align) | Qt::TextSingleLine, shown);
+            break;
+        }
+        }
+    }
+}
+
+void paintReport(const ReportDocument &doc, QPrinter &printer)
+{
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(doc.orientation);
+    printer.setFullPage(true);
+    printer.setDocName(doc.title);
+    QPainter painter(&printer);
+    const qreal pxPerMm = printer.resolution() / 25.4;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) printer.newPage();
+        paintReportPage(painter, doc.pages[i], pxPerMm);
+    }
+}
+
+bool saveReportPdf(const ReportDocument &doc, const QString &path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    paintReport(doc, printer);
+    return QFileInfo(path).size() > 0;
+}
+
+void QtReportOutput::preview(const ReportDocument &doc)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(doc.orientation);
+    QPrintPreviewDialog dialog(&printer, m_parent);
+    dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("미리 보기") : doc.title + QStringLiteral(" - 미리 보기"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&doc](QPrinter *p) { paintReport(doc, *p); });
+    if (auto *bar = dialog.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        QAction *pdf = bar->addAction(QStringLiteral("PDF로 저장"));
+        QObject::connect(pdf, &QAction::triggered, &dialog, [this, &doc, &dialog] {
+            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QString path = m_prompt.saveFileName(QStringLiteral("PDF로 저장"), folder + QLatin1Char('/') + doc.title + QStringLiteral(".pdf"),
+                                                 QStringLiteral("PDF 파일 (*.pdf)"));
+            if (path.isEmpty()) return;
+            if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
+            if (!saveReportPdf(doc, path))
+                m_prompt.message(QStringLiteral("PDF 파일을 저장할 수 없습니다.\n\n") + path);
+            (void)dialog;
+        });
+    }
+    dialog.resize(1000, 760);
+    dialog.exec();
+}
+
+void QtReportOutput::print(const ReportDocument &doc)
+{
+    QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+    paintReport(doc, printer);
+}
+
+int DbRowsSource::count() const
+{
+    return m_rows.size();
+}
+
+QVariant DbRowsSource::value(int row, const QString &field) const
+{
+    return m_rows.value(row, field);
+}
+
+QString reportCompanyName(TDM &dm)
+{
+    QString name;
+    try {
+        dm.QyUser.open();
+        dm.QyUser.first();
+        if (!dm.QyUser.eof()) name = dm.QyUser.fieldText(QStringLiteral("SANGHO"));
+    } catch (const DbError &) {
+    }
+    dm.QyUser.close();
+    return name;
+}
+
+bool runReport(TDM &dm, Prompt &prompt, ReportOutput &output, const PrintRequest &request)
+{
+    if (dm.checkConnection() == TDM::Probe::Failed) {
+        prompt.message(request.reconnectMessage);
+        return false;
+    }
+    if (!request.listOpen) {
+        prompt.message(request.notOpenMessage);
+        return false;
+    }
+    if (request.rowCount <= 0) {
+        prompt.message(request.emptyMessage);
+        return false;
+    }
+    const int remembered = request.grid ? request.grid->currentRowIndex() : -1;
+    if (request.grid) request.grid->setUpdatesEnabled(false);
+    bool done = false;
+    try {
+        ReportDocument doc = request.build();
+        doc.addPageFooters(reportCompanyName(dm));
+        if (request.preview) output.preview(doc);
+        else output.print(doc);
+        done = true;
+    } catch (const DbError &e) {
+        prompt.message(QStringLiteral("출력하는 중에 오류가 발생하였습니다.\n\n") + e.message());
+    } catch (const std::exception &e) {
+        prompt.message(QStringLiteral("출력하는 중에 오류가 발생하였습니다.\n\n") + QString::fromUtf8(e.what()));
+    }
+    if (request.grid) {
+        request.grid->setUpdatesEnabled(true);
+        if (remembered >= 0) request.grid->setCurrentRowIndex(remembered);
+    }
+    return done;
+}
+
+} // namespace dovra

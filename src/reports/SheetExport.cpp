@@ -1,0 +1,201 @@
+#include "SheetExport.h"
+
+#include "data/Cp949.h"
+#include "data/DbRows.h"
+#include "ui/NumberFormat.h"
+#include "ui/ProgressPanel.h"
+#include "ui/Prompt.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <xlsxwriter.h>
+
+namespace dovra {
+
+const QString SheetExporter::kFailedMessage = QStringLiteral("자료를 엑셀로 변환 중 오류가 발생하였습니다.");
+
+QString sheetColumnTitle(const QString &title)
+{
+    const int paren = title.indexOf(QLatin1Char('('));
+    return paren < 0 ? title : title.left(paren);
+}
+
+namespace {
+
+// libxlsxwriter wants its number formats in Excel's own notation.
+QByteArray excelFormat(const QString &format)
+{
+    QString f = format;
+    if (f.startsWith(QLatin1String("#,0"))) f.replace(0, 3, QStringLiteral("#,##0"));
+    return f.toUtf8();
+}
+
+double widthOf(const QString &text)
+{
+    const qsizetype bytes = cp949Length(text);
+    return double(bytes < 0 ? text.size() * 2 : bytes);
+}
+
+} // namespace
+
+bool writeWorkbook(const QString &path, const SheetSpec &spec, const std::function<void(int, int)> &progress,
+                   QString *error)
+{
+    lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
+    if (!wb) {
+        if (error) *error = QStringLiteral("cannot create %1").arg(path);
+        return false;
+    }
+    QString sheetName = spec.sheetName.left(31);
+    lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.toUtf8().constData());
+    if (!ws) {
+        workbook_close(wb);
+        if (error) *error = QStringLiteral("invalid sheet name");
+        return false;
+    }
+    lxw_format *textFormat = workbook_add_format(wb);
+    format_set_num_format(textFormat, "@");
+    lxw_format *titleFormat = workbook_add_format(wb);
+    format_set_bold(titleFormat);
+    format_set_font_size(titleFormat, 14);
+    lxw_format *headFormat = workbook_add_format(wb);
+    format_set_bold(headFormat);
+    format_set_align(headFormat, LXW_ALIGN_CENTER);
+    format_set_bottom(headFormat, LXW_BORDER_THIN);
+
+    QMap<QString, lxw_format *> numberFormats, boldNumberFormats;
+    auto numberFormat = [&](const QString &fmt, bool bold) {
+        auto &map = bold ? boldNumberFormats : numberFormats;
+        if (!map.contains(fmt)) {
+            lxw_format *f = workbook_add_format(wb);
+            format_set_num_format(f, excelFormat(fmt.isEmpty() ? QStringLiteral("#,0") : fmt).constData());
+            if (bold) format_set_bold(f);
+            map.insert(fmt, f);
+        }
+        return map.value(fmt);
+    };
+    lxw_format *boldText = workbook_add_format(wb);
+    format_set_bold(boldText);
+
+    QList<double> widths;
+    auto noteWidth = [&](int col, double w) {
+        while (widths.size() <= col) widths.append(8);
+        widths[col] = std::max(widths[col], std::min(60.0, w + 2));
+    };
+
+    int total = 0, done = 0;
+    for (const SheetSection &s : spec.sections) total += s.rowCount;
+
+    lxw_error failed = LXW_NO_ERROR;
+    auto check = [&](lxw_error e) { if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e; };
+    lxw_row_t row = 0; // 0-based: row 0 is the sheet's row 1
+    for (const SheetSection &s : spec.sections) {
+        if (!s.title.isEmpty())
+            check(worksheet_write_string(ws, row, lxw_col_t(std::max(0, s.titleColumn - 1)), s.title.toUtf8().constData(),
+                                         titleFormat));
+        const lxw_row_t titles = row + 2;
+        for (int c = 0; c < s.columns.size(); ++c) {
+            const QString t = sheetColumnTitle(s.columns[c].title);
+            check(worksheet_write_string(ws, titles, lxw_col_t(c), t.toUtf8().constData(), headFormat));
+            noteWidth(c, widthOf(t));
+            if (!s.columns[c].number) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, textFormat);
+        }
+        lxw_row_t r = titles + 1;
+        QList<Money> groupSums(s.columns.size()), totals(s.columns.size());
+        auto writeSums = [&](const QString &label, const QList<Money> &sums) {
+            check(worksheet_write_string(ws, r, lxw_col_t(s.labelColumn), label.toUtf8().constData(), boldText));
+            for (int c : s.sumColumns)
+                check(worksheet_write_number(ws, r, lxw_col_t(c), sums.value(c).toDouble(),
+                                             numberFormat(s.columns.value(c).format, true)));
+            ++r;
+        };
+        for (int i = 0; i < s.rowCount; ++i) {
+            for (int c = 0; c < s.columns.size(); ++c) {
+                const QVariant v = s.cell(i, c);
+                const SheetColumn &col = s.columns[c];
+                if (col.number && !v.isNull()) {
+                    const Money m = valueMoney(v);
+                    check(worksheet_write_number(ws, r, lxw_col_t(c), m.toDouble(), numberFormat(col.format, false)));
+                    noteWidth(c, widthOf(formatNumber(m, col.format.isEmpty() ? QStringLiteral("#,0") : col.format)));
+                    if (s.sumColumns.contains(c)) { groupSums[c] += m; totals[c] += m; }
+                } else {
+                    const QString text = valueText(v);
+                    if (!text.isEmpty())
+                        check(worksheet_write_string(ws, r, lxw_col_t(c), text.toUtf8().constData(), textFormat));
+                    noteWidth(c, widthOf(text));
+                }
+            }
+            ++r;
+            if (s.groupKey && (i + 1 >= s.rowCount || s.groupKey(i + 1) != s.groupKey(i))) {
+                writeSums(s.subtotalLabel, groupSums);
+                groupSums = QList<Money>(s.columns.size());
+            }
+            ++done;
+            if (progress && (done % 20 == 0 || done == total)) progress(done, total);
+        }
+        if (!s.totalLabel.isEmpty()) writeSums(s.totalLabel, totals);
+        row = r + 2; // the next section starts after two blank rows
+    }
+    for (int c = 0; c < widths.size(); ++c) {
+        const bool isText = [&] {
+            for (const SheetSection &s : spec.sections)
+                if (c < s.columns.size() && s.columns[c].number) return false;
+            return true;
+        }();
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], isText ? textFormat : nullptr);
+    }
+    const lxw_error closed = workbook_close(wb);
+    if (failed == LXW_NO_ERROR) failed = closed;
+    if (failed != LXW_NO_ERROR) {
+        if (error) *error = QString::fromUtf8(lxw_strerror(failed));
+        return false;
+    }
+    return true;
+}
+
+SheetExporter::SheetExporter(Prompt &prompt, QWidget *parent)
+    : openFile([](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+    , m_prompt(prompt)
+    , m_parent(parent)
+{
+}
+
+QString SheetExporter::run(const SheetSpec &spec, const QString &suggestedName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const QString suggested = folder + QLatin1Char('/') + suggestedName + QLatin1Char('_')
+                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".xlsx");
+    QString path = m_prompt.saveFileName(QStringLiteral("엑셀 파일로 저장"), suggested, QStringLiteral("엑셀 파일 (*.xlsx)"));
+    if (path.isEmpty()) return QString();
+    if (!path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+
+    // Written beside the target under another name and moved into place at
+    // the end, so that a failure never leaves a half-written file behind.
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    ProgressPanel panel(m_parent, QStringLiteral("자료를 처리중.  잠시 대기하세요."));
+    QString error;
+    bool ok = writeWorkbook(partial, spec, [&panel](int done, int total) { panel.setProgress(done, total); }, &error);
+    if (ok) {
+        if (QFile::exists(path)) ok = QFile::remove(path);
+        ok = ok && QFile::rename(partial, path);
+    }
+    panel.hide();
+    if (!ok) {
+        QFile::remove(partial);
+        m_prompt.message(kFailedMessage);
+        return QString();
+    }
+    if (!openFile || !openFile(path))
+        m_prompt.message(QStringLiteral("엑셀이 설치되어 있지 않습니다.\n\n변환한 자료는 다음 파일에 저장되어 있습니다.\n") +
+                         QDir::toNativeSeparators(path));
+    return path;
+}
+
+} // namespace dovra
