@@ -3,6 +3,8 @@
 #include "support/TestInstall.h"
 #include "ui/Prompt.h"
 #include "users/TFmID.h"
+#include "admin/TFmUser.h"
+#include "admin/TFmUserList.h"
 #include "users/TFmLogIn.h"
 
 #include <QDir>
@@ -32,6 +34,16 @@ TEST(Screenshots, LoginAndMainWindow)
     main.resize(1366, 768);
     main.show();
     EXPECT_TRUE(main.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/main.png")));
+
+    LoginState admin;
+    admin.UserGrade = QStringLiteral("HI");
+    TFmUser company(*dm, prompt, admin);
+    company.show();
+    EXPECT_TRUE(company.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/company.png")));
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO CARUSERLIST (SEQNO, SANGHO, DAEPYO, TEL) VALUES ('2024-05-01-00001', '도브라 렌탈', '홍길동', '02-123-4567')"));
+    TFmUserList list(*dm, prompt, admin, &company);
+    list.show();
+    EXPECT_TRUE(list.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/company-list.png")));
 
     TFmID accounts(dm->AdoConnR, prompt);
     accounts.show();

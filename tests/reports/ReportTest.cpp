@@ -1,0 +1,296 @@
+#include "data/SqlText.h"
+#include "reports/ReportBuilders.h"
+#include "reports/ReportOutput.h"
+#include "support/TestInstall.h"
+#include "ui/DataGrid.h"
+#include "ui/NumberFormat.h"
+#include "ui/Prompt.h"
+#include "ui/RowsModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dovra;
+
+namespace {
+
+DbRows numbered(int n)
+{
+    DbRows rows;
+    rows.columns = {QStringLiteral("CARNO"), QStringLiteral("MANAGEBI")};
+    for (int i = 0; i < n; ++i)
+        rows.rows.append({QStringLiteral("차량%1").arg(i + 1), QVariant::fromValue(Money::fromWon(1000 * (i + 1)))});
+    return rows;
+}
+
+GridReportSpec gridSpec(int perPage)
+{
+    GridReportSpec spec;
+    spec.title = QStringLiteral("차량 등록 현황");
+    spec.orientation = QPageLayout::Landscape;
+    spec.rowsPerPage = perPage;
+    spec.columns = {{QStringLiteral("순번"), {}, 0.5, Qt::AlignCenter, {}, false, true, {}},
+                    {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 2},
+                    {QStringLiteral("관리비"), QStringLiteral("MANAGEBI"), 1, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,0")}};
+    return spec;
+}
+
+class RecordingOutput : public ReportOutput {
+public:
+    void preview(const ReportDocument &doc) override { shown.append(doc); if (fail) throw std::runtime_error("printer on fire"); }
+    void print(const ReportDocument &doc) override { printed.append(doc); }
+    QList<ReportDocument> shown, printed;
+    bool fail = false;
+};
+
+int pdfPages(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray pdf = f.readAll();
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+} // namespace
+
+TEST(NumberFormat, SharedFormats)
+{
+    const struct { int64_t ticks; const char *format; const char *text; } cases[] = {
+        {12345678 * 10000LL, "#,0", "12,345,678"},
+        {-1234 * 10000LL - 5000, "#,0", "-1,235"},
+        {4999, "#,0", "0"},
+        {16505000, "#,0.#", "1,650.5"},
+        {16500000, "#,0.#", "1,650"},
+        {12345, "#,0.##", "1.23"},
+        {12355, "#,0.##", "1.24"},
+        {1000 * 10000LL, "#,##0", "1,000"},
+        {15000 * 10000LL, "0000000", "0015000"},
+        {1234567 * 10000LL + 1235, "#,0.###", "1,234,567.124"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(formatNumber(Money::fromTicks(c.ticks), QLatin1String(c.format)), QString::fromUtf8(c.text)) << c.format;
+    EXPECT_EQ(formatValue(QStringLiteral("abc"), QStringLiteral("#,0")), QStringLiteral("abc"));
+    EXPECT_EQ(formatValue(QVariant(), QStringLiteral("#,0")), QString());
+}
+
+TEST(GridReport, FixedRowsPerPageAndPadding)
+{
+    const struct { int rows, perPage, pages, lastData, lastEmpty; } cases[] = {
+        {20, 20, 1, 20, 0}, {21, 20, 2, 1, 19}, {39, 38, 2, 1, 37}, {38, 38, 1, 38, 0}, {0, 20, 1, 0, 20},
+    };
+    for (const auto &c : cases) {
+        const DbRows rows = numbered(c.rows);
+        const ReportDocument doc = buildGridReport(gridSpec(c.perPage), DbRowsSource(rows));
+        ASSERT_EQ(doc.pages.size(), c.pages) << c.rows << "/" << c.perPage;
+        for (const ReportPage &p : doc.pages) EXPECT_EQ(p.detailLines(), c.perPage);
+        EXPECT_EQ(doc.pages.last().dataLines(), c.lastData) << c.rows;
+        EXPECT_EQ(doc.pages.last().detailLines() - doc.pages.last().dataLines(), c.lastEmpty) << c.rows;
+    }
+    // The running number goes on across pages; money is formatted.
+    const DbRows rows = numbered(21);
+    const ReportDocument doc = buildGridReport(gridSpec(20), DbRowsSource(rows));
+    QStringList second;
+    for (const ReportItem &i : doc.pages[1].itemsWithRole(ReportItem::Role::Detail))
+        if (i.dataRow == 20) second << i.text;
+    EXPECT_EQ(second, QStringList({QStringLiteral("21"), QStringLiteral("차량21"), QStringLiteral("21,000")}));
+    EXPECT_EQ(doc.pages[1].itemsWithRole(ReportItem::Role::Title).value(0).text, QStringLiteral("차량 등록 현황"));
+}
+
+TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
+{
+    DbRows rows;
+    rows.columns = {QStringLiteral("WORKDAY"), QStringLiteral("CARNO"), QStringLiteral("FEE")};
+    const struct { const char *day, *car, *fee; } data[] = {
+        {"2024-03-01", "가1", "0.1"}, {"2024-03-01", "나2", "0.2"},
+        {"2024-03-02", "가1", "1234567.15"}, {"2024-03-02", "가1", "0.05"}, {"2024-03-03", "나2", "0.7"},
+    };
+    for (const auto &d : data)
+        rows.rows.append({QString::fromUtf8(d.day), QString::fromUtf8(d.car), QVariant::fromValue(*Money::parse(QLatin1String(d.fee)))});
+    BandReportSpec spec;
+    spec.title = QStringLiteral("기타 경비 사용 현황");
+    spec.columns = {{QStringLiteral("사용일자"), QStringLiteral("WORKDAY"), 1},
+                    {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1},
+                    {QStringLiteral("경비금액"), QStringLiteral("FEE"), 1, Qt::AlignRight, QStringLiteral("#,0.##"), true}};
+    spec.groupField = QStringLiteral("WORKDAY");
+    ReportDocument doc = buildBandReport(spec, DbRowsSource(rows));
+    QStringList subtotals;
+    for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Subtotal)) subtotals << i.text;
+    EXPECT_EQ(subtotals, QStringList({kSubtotalLabel, QStringLiteral("0.3"), kSubtotalLabel, QStringLiteral("1,234,567.2"),
+                                      kSubtotalLabel, QStringLiteral("0.7")}));
+    QStringList totals;
+    for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Total)) totals << i.text;
+    EXPECT_EQ(totals, QStringList({kTotalLabel, QStringLiteral("1,234,568.2")}));
+
+    // Grouped by vehicle instead (the opener sorts the rows by it).
+    std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const auto &a, const auto &b) { return a[1].toString() < b[1].toString(); });
+    spec.groupField = QStringLiteral("CARNO");
+    doc = buildBandReport(spec, DbRowsSource(rows));
+    subtotals.clear();
+    for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Subtotal)) subtotals << i.text;
+    EXPECT_EQ(subtotals, QStringList({kSubtotalLabel, QStringLiteral("1,234,567.3"), kSubtotalLabel, QStringLiteral("0.9")}));
+
+    // A long list breaks into pages, each with its header; sections join into one document.
+    DbRows many = numbered(200);
+    BandReportSpec plain;
+    plain.title = QStringLiteral("목록");
+    plain.columns = {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1},
+                     {QStringLiteral("관리비"), QStringLiteral("MANAGEBI"), 1, Qt::AlignRight, QStringLiteral("#,0"), true}};
+    const ReportDocument longDoc = buildBandReport(plain, DbRowsSource(many));
+    EXPECT_GT(longDoc.pages.size(), 4);
+    for (const ReportPage &p : longDoc.pages) EXPECT_EQ(p.itemsWithRole(ReportItem::Role::Caption).size(), 2);
+    ReportDocument joined = ReportDocument::join({doc, longDoc});
+    joined.addPageFooters(QStringLiteral("도브라"));
+    EXPECT_EQ(joined.pages.size(), doc.pages.size() + longDoc.pages.size());
+    EXPECT_EQ(joined.pages.last().itemsWithRole(ReportItem::Role::PageNumber).value(0).text,
+              QStringLiteral("- %1 -").arg(joined.pages.size()));
+}
+
+class Opener : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}}});
+        model.setRows(rows);
+        grid.setModel(&model);
+        grid.setCurrentRowIndex(5);
+    }
+    PrintRequest request()
+    {
+        PrintRequest r;
+        r.rowCount = rows.size();
+        r.grid = &grid;
+        r.build = [this] {
+            EXPECT_FALSE(grid.updatesEnabled()); // the list is frozen while the report runs
+            grid.setCurrentRowIndex(0);           // the report walks the rows
+            return buildGridReport(gridSpec(20), DbRowsSource(rows));
+        };
+        return r;
+    }
+    test::TestInstall install;
+    std::unique_ptr<TDM> dm = install.makeDM();
+    ScriptedPrompt prompt;
+    RecordingOutput output;
+    DbRows rows = numbered(45);
+    RowsModel model;
+    DataGrid grid;
+};
+
+TEST_F(Opener, RestoresTheRowAndPutsTheCompanyInEveryFooter)
+{
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO CARUSER (SANGHO) VALUES ('도브라 렌탈')"));
+    EXPECT_TRUE(runReport(*dm, prompt, output, request()));
+    ASSERT_EQ(output.shown.size(), 1);
+    EXPECT_EQ(grid.currentRowIndex(), 5);
+    EXPECT_TRUE(grid.updatesEnabled());
+    const ReportDocument &doc = output.shown[0];
+    ASSERT_EQ(doc.pages.size(), 3);
+    for (const ReportPage &p : doc.pages)
+        EXPECT_EQ(p.itemsWithRole(ReportItem::Role::Company).value(0).text, QStringLiteral("도브라 렌탈"));
+    EXPECT_FALSE(dm->QyUser.isOpen());
+
+    PrintRequest direct = request();
+    direct.preview = false;
+    EXPECT_TRUE(runReport(*dm, prompt, output, direct));
+    EXPECT_EQ(output.printed.size(), 1);
+}
+
+TEST_F(Opener, ErrorsAndRefusalsLeaveTheListAsItWas)
+{
+    // An empty company table prints an empty name.
+    EXPECT_TRUE(runReport(*dm, prompt, output, request()));
+    EXPECT_EQ(output.shown[0].pages[0].itemsWithRole(ReportItem::Role::Company).value(0).text, QString());
+
+    output.fail = true;
+    EXPECT_FALSE(runReport(*dm, prompt, output, request()));
+    EXPECT_EQ(grid.currentRowIndex(), 5);
+    EXPECT_TRUE(grid.updatesEnabled());
+    EXPECT_TRUE(prompt.texts().value(0).contains(QStringLiteral("printer on fire")));
+
+    prompt.shown.clear();
+    PrintRequest notOpen = request();
+    notOpen.listOpen = false;
+    EXPECT_FALSE(runReport(*dm, prompt, output, notOpen));
+    PrintRequest empty = request();
+    empty.rowCount = 0;
+    empty.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
+    EXPECT_FALSE(runReport(*dm, prompt, output, empty));
+    EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("자료를 먼저 검색하세요."), QStringLiteral("출력할 자료가 없습니다.")}));
+
+    // No connection: the opener's reconnect message, nothing printed.
+    install.writeNorvi(install.folder() + QStringLiteral("gone/"), QString());
+    dm->AdoConnR.disconnect();
+    prompt.shown.clear();
+    EXPECT_FALSE(runReport(*dm, prompt, output, request()));
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.")));
+}
+
+TEST(ReportPdf, PageCountAndPictures)
+{
+    QTemporaryDir dir;
+    const DbRows rows = numbered(39);
+    GridReportSpec spec = gridSpec(38);
+    spec.orientation = QPageLayout::Portrait;
+    spec.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")};
+    spec.headerRight = {QStringLiteral("2024년 03월 31일")};
+    ReportDocument doc = buildGridReport(spec, DbRowsSource(rows));
+    doc.addPageFooters(QStringLiteral("도브라 렌탈"));
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(saveReportPdf(doc, pdf));
+    EXPECT_EQ(pdfPages(pdf), 2);
+
+    // The pages as pictures, for a look (build/screenshots).
+    QDir().mkpath(QStringLiteral(DOVRA_SCREENSHOTS));
+    QFile::copy(pdf, QStringLiteral(DOVRA_SCREENSHOTS "/report-grid.pdf"));
+    for (int kind = 0; kind < 2; ++kind) {
+        ReportDocument shown = doc;
+        if (kind == 1) {
+            DbRows money;
+            money.columns = {QStringLiteral("WORKDAY"), QStringLiteral("CARNO"), QStringLiteral("FEE")};
+            for (int i = 0; i < 12; ++i)
+                money.rows.append({QStringLiteral("2024-03-%1").arg(1 + i / 4, 2, 10, QLatin1Char('0')), QStringLiteral("서울12가345%1").arg(i % 3),
+                                   QVariant::fromValue(Money::fromWon(12500 * (i + 1)))});
+            BandReportSpec band;
+            band.title = QStringLiteral("차량 기타경비 현황");
+            band.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31"), QStringLiteral("차량 : 전체")};
+            band.columns = {{QStringLiteral("사용일자"), QStringLiteral("WORKDAY"), 1}, {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.4},
+                            {QStringLiteral("경비금액"), QStringLiteral("FEE"), 1, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,0"), true}};
+            band.groupField = QStringLiteral("WORKDAY");
+            shown = buildBandReport(band, DbRowsSource(money));
+            shown.addPageFooters(QStringLiteral("도브라 렌탈"));
+        }
+        const QSizeF mm = shown.paperMm();
+        QImage image(QSize(int(mm.width() * 4), int(mm.height() * 4)), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintReportPage(painter, shown.pages[0], 4);
+        painter.end();
+        EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-%1.png").arg(kind == 0 ? QStringLiteral("grid") : QStringLiteral("band"))));
+    }
+}
+
+TEST(ReportPreview, ShowsThePagesInAModalWindow)
+{
+    ScriptedPrompt prompt;
+    QtReportOutput output(prompt);
+    const DbRows rows = numbered(21);
+    ReportDocument doc = buildGridReport(gridSpec(20), DbRowsSource(rows));
+    doc.addPageFooters(QStringLiteral("도브라 렌탈"));
+    bool seen = false;
+    QTimer::singleShot(500, [&] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            seen = true;
+            w->resize(1100, 800);
+            QApplication::processEvents();
+            w->grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/preview.png"));
+            w->close();
+        }
+    });
+    output.preview(doc);
+    EXPECT_TRUE(seen);
+}
