@@ -1,6 +1,8 @@
 #include "Startup.h"
 
+#include "Screens.h"
 #include "TFmLoGo.h"
+#include "alarms/AlarmScan.h"
 #include "TFmMain.h"
 #include "data/DbError.h"
 #include "data/IniFile.h"
@@ -25,6 +27,9 @@ Startup::Startup(QString exeFolder, Prompt &prompt)
     runLogin = [](TFmLogIn &login) {
         login.exec();
         return login.outcome();
+    };
+    alarmScan = [this](TDM &dm, const LoginState &login, TFmMain &main) {
+        runStartupAlarmScan(dm, m_prompt, login, &main, QDate::currentDate());
     };
 }
 
@@ -57,6 +62,7 @@ int Startup::start()
     m_dm = std::make_unique<TDM>(m_exeFolder);
     const QString server = m_dm->ServerName();
     m_main = std::make_unique<TFmMain>(*m_dm, m_prompt);
+    registerAllScreens(*m_main);
     if (registerScreens) registerScreens(*m_main);
 
     QPointer<TFmLoGo> splash;

@@ -349,6 +349,11 @@ void TFmMain::openScreen(const QString &key)
     }
 }
 
+ScreenContext TFmMain::context()
+{
+    return ScreenContext{m_dm, m_prompt, m_login, *m_reportOutput, [this] { RefreshOpenScreens(); }, {}};
+}
+
 bool TFmMain::checkConnection()
 {
     if (m_dm.checkConnection() == TDM::Probe::Failed) {

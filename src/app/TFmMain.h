@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenContext.h"
 #include "users/LoginState.h"
 
 #include <QDate>
@@ -59,6 +60,9 @@ public:
     int openChildCount() const;
     QMdiArea *mdiArea() const { return m_mdi; }
     QTabBar *tabRow() const { return m_tabs; }
+
+    // What a screen opened from here is handed.
+    ScreenContext context();
 
     // Where reports go: the preview window and the printer (replaceable in tests).
     ReportOutput &reportOutput() { return *m_reportOutput; }

@@ -1,0 +1,70 @@
+#include "AlarmScan.h"
+
+#include "TFmAlarmShow.h"
+#include "app/Settings.h"
+#include "data/DbError.h"
+#include "data/DbRows.h"
+#include "data/TDM.h"
+#include "ui/Inputs.h"
+#include "users/LoginState.h"
+
+#include <algorithm>
+
+namespace dovra {
+
+QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &today)
+{
+    const QString day = dateToText(today);
+    const QString owner = login.SeeAllUsers ? QString() : login.ownRowsFilter(QStringLiteral("userno"));
+    QList<AlarmRow> out;
+
+    // CHAR_LENGTH instead of the external strlen: Firebird 3 refuses external functions by default.
+    const DbRows dates = dm.AdoConnR.query(QStringLiteral("Select * From CarAlarm Where RunValue<='") + day + QStringLiteral("'")
+                                           + owner + QStringLiteral(" and CHAR_LENGTH(RunValue)=10 and AlarmFree=0"));
+    for (int i = 0; i < dates.size(); ++i)
+        out.append({dates.text(i, QStringLiteral("CARNO")), dates.text(i, QStringLiteral("ALARMNAME")),
+                    dates.text(i, QStringLiteral("ALARMWAY")), dates.text(i, QStringLiteral("GIJUNVALUE")),
+                    dates.text(i, QStringLiteral("REALVALUE")), day, false});
+
+    // Only odometer rows (shorter than ten characters, digits only) are ever
+    // compared as numbers: without the guard Firebird may convert a date text
+    // before the length test has removed it, and the whole query fails.
+    const QString ownerA = login.SeeAllUsers ? QString() : login.ownRowsFilter(QStringLiteral("A.userno"));
+    const DbRows miles = dm.AdoConnR.query(
+        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, B.NowMile From CarAlarm A, MaxMile B "
+                       " Where A.CarNo=B.CarNo And (CASE WHEN CHAR_LENGTH(A.RunValue)<10 AND A.RunValue SIMILAR TO '[0-9]+' "
+                       "THEN CAST(A.RunValue AS BIGINT) END)<=B.NowMile")
+        + ownerA + QStringLiteral(" and CHAR_LENGTH(A.RunValue)<10 and A.AlarmFree=0 "));
+    for (int i = 0; i < miles.size(); ++i)
+        out.append({miles.text(i, QStringLiteral("CARNO")), miles.text(i, QStringLiteral("ALARMNAME")),
+                    miles.text(i, QStringLiteral("ALARMWAY")), miles.text(i, QStringLiteral("GIJUNVALUE")),
+                    miles.text(i, QStringLiteral("REALVALUE")), QString::number(miles.integer(i, QStringLiteral("NOWMILE"))),
+                    false});
+
+    std::stable_sort(out.begin(), out.end(), [](const AlarmRow &a, const AlarmRow &b) { return a.CarNo < b.CarNo; });
+    return out;
+}
+
+} // namespace dovra
+
+namespace dovra {
+
+void runStartupAlarmScan(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent, const QDate &today,
+                         const std::function<void(TFmAlarmShow &)> &showWindow)
+{
+    QList<AlarmRow> rows;
+    try {
+        rows = scanDueAlarms(dm, login, today);
+    } catch (const DbError &) {
+        return; // the start-up goes on without the window
+    }
+    if (rows.isEmpty()) return;
+    if (Settings::read(dm, QStringLiteral("DATE")) == dateToText(today)
+        && Settings::read(dm, QStringLiteral("TodayUse"), QStringLiteral("USE")) == QLatin1String("NOTUSE"))
+        return;
+    TFmAlarmShow window(dm, prompt, login, rows, today, parent);
+    if (showWindow) showWindow(window);
+    else window.exec();
+}
+
+} // namespace dovra

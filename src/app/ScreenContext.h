@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace dovra {
+
+class Prompt;
+class ReportOutput;
+class TDM;
+struct LoginState;
+
+// What every working screen is handed: the data module, the message
+// service, who is logged in, where reports go, and the main window's
+// services it may call.
+struct ScreenContext {
+    TDM &dm;
+    Prompt &prompt;
+    const LoginState &login;
+    ReportOutput &reports;
+    std::function<void()> refreshOpenScreens;      // after a screen re-established the connection
+    std::function<bool(const QString &)> openFile; // opens an exported file; empty: the desktop's handler
+};
+
+} // namespace dovra

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ReportBuilders.h"
+
+namespace dovra {
+
+// The vehicle register (landscape, 20 ruled rows, running number).
+GridReportSpec TFmPrCarAdd();
+// Each vehicle's latest inspection period (portrait, 40 ruled rows).
+GridReportSpec TFmPrGumsaCheck();
+
+} // namespace dovra

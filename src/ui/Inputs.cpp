@@ -1,0 +1,81 @@
+#include "Inputs.h"
+
+#include "NumberFormat.h"
+
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
+
+namespace dovra {
+
+bool isDateText(const QString &text)
+{
+    return text.size() == 10 && dateFromText(text).isValid();
+}
+
+QDate dateFromText(const QString &text)
+{
+    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+}
+
+QString dateToText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    setInputMask(QStringLiteral("9999-99-99;_"));
+    setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 24);
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
+}
+
+QString DateEdit::dateText() const
+{
+    QString t = displayText();
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return t;
+}
+
+bool DateEdit::hasValidDate() const
+{
+    return isDateText(dateText().trimmed());
+}
+
+QDate DateEdit::date() const
+{
+    return dateFromText(dateText().trimmed());
+}
+
+void DateEdit::setDateText(const QString &text)
+{
+    QString digits = text.trimmed();
+    digits.remove(QLatin1Char('-'));
+    setText(digits);
+}
+
+MoneyEdit::MoneyEdit(QWidget *parent, QString format) : QLineEdit(parent), m_format(std::move(format))
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]*)?")), this));
+    setValue(Money());
+}
+
+Money MoneyEdit::value() const
+{
+    const Money m = Money::parse(text()).value_or(Money());
+    // A box without decimals holds whole won.
+    return m_format.contains(QLatin1Char('.')) ? m : Money::fromWon(m.roundedWon());
+}
+
+void MoneyEdit::setValue(Money value)
+{
+    setText(formatNumber(value, m_format));
+}
+
+void MoneyEdit::focusOutEvent(QFocusEvent *event)
+{
+    setValue(value());
+    QLineEdit::focusOutEvent(event);
+}
+
+} // namespace dovra

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/Money.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace dovra {
+
+// A date box for "YYYY-MM-DD" texts. An empty box reads "-  -" once trimmed,
+// as the stored empty dates of this system do.
+class DateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+    // The box's text with blanks for the digits not typed ("2024-03-  ").
+    QString dateText() const;
+    // The trimmed text when it is a real date of exactly ten characters.
+    bool hasValidDate() const;
+    QDate date() const;
+    void setDateText(const QString &text);
+    void clearDate() { setDateText(QString()); }
+};
+
+// True for a ten-character "YYYY-MM-DD" text naming a real day.
+bool isDateText(const QString &text);
+QDate dateFromText(const QString &text);
+QString dateToText(const QDate &date);
+
+// A money box: whole won shown as "#,0", typed with or without separators.
+class MoneyEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MoneyEdit(QWidget *parent = nullptr, QString format = QStringLiteral("#,0"));
+    Money value() const;
+    void setValue(Money value);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QString m_format;
+};
+
+} // namespace dovra

@@ -1,0 +1,753 @@
+#include "TFmCarAdd.h"
+
+#include "alarms/AlarmRules.h"
+#include "app/Settings.h"
+#include "data/DbError.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "reports/ReportOutput.h"
+#include "reports/SheetExport.h"
+#include "reports/VehiclePrints.h"
+#include "ui/CloseScreen.h"
+#include "ui/DataGrid.h"
+#include "ui/Inputs.h"
+#include "ui/InputLimits.h"
+#include "ui/KeyNav.h"
+#include "ui/NumberFormat.h"
+#include "ui/Prompt.h"
+#include "ui/RowsModel.h"
+#include "users/LoginState.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+namespace {
+
+const QString kReload = QStringLiteral("\"재검색\"");
+const QString kQuestion = QStringLiteral("질문");
+
+QPushButton *makeButton(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+struct FieldSpec {
+    const char *name, *label, *column;
+    int bytes;
+};
+// The vehicle inputs in tab order (CeManageBi and the radio group sit between them).
+const FieldSpec kFields[] = {
+    {"EdCarNo", "차량번호", "CARNO", 30},     {"EdWorkSpot", "근무지", "WORKSPOT", 50}, {"edSangHo", "상   호", "SANGHO", 50},
+    {"edBoss", "대표자", "BOSS", 30},         {"EdBizNo", "사업자번호", "BIZNO", 30},   {"EdUpTe", "업  태", "UPTE", 50},
+    {"edJongMok", "종  목", "JONGMOK", 50},   {"EdTel", "전화번호", "TEL", 30},         {"EdJuminNo", "주민번호", "JUMINNO", 30},
+    {"EdCarName", "차  명", "CARNAME", 30},   {"edLoad", "적  재", "LOAD", 30},         {"edTon", "톤  수", "TON", 30},
+    {"EdCarYear", "연  식", "CARYEAR", 30},   {"EdCharDae", "차대번호", "CHARDAENO", 30},
+    // CeManageBi "관리비" comes here
+    {"edNotify", "신고여부", "CNOTIFY", 30},  {"EdUseJuso1", "사업장주소", "USEJUSO1", 100},
+    {"EdUseJuso2", "우편주소", "USEJUSO2", 100}, {"edETc", "기  타", "ETC", 100},     {"edCarJu", "차  주", "CARJU", 30},
+    {"edHomeTax", "홈택스", "HOMETAX", 30},   {"edNapSend", "납부서발송", "NAPSEND", 30},
+};
+
+} // namespace
+
+TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(std::move(context))
+{
+    setObjectName(QStringLiteral("TFmCarAdd"));
+    setWindowTitle(QStringLiteral("차량등록"));
+
+    // Vehicle inputs: four label/input pairs a line.
+    auto *inputs = new QGridLayout;
+    inputs->setHorizontalSpacing(6);
+    inputs->setVerticalSpacing(4);
+    QList<QWidget *> chain;
+    int slot = 0;
+    auto place = [&](const QString &label, QWidget *w, int span = 1) {
+        auto *l = new QLabel(label);
+        l->setBuddy(w);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const int row = slot / 4, col = (slot % 4) * 2;
+        inputs->addWidget(l, row, col);
+        inputs->addWidget(w, row, col + 1, 1, span * 2 - 1);
+        slot += span;
+        chain.append(w);
+    };
+    CeManageBi = new MoneyEdit;
+    CeManageBi->setObjectName(QStringLiteral("CeManageBi"));
+    for (const FieldSpec &f : kFields) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QLatin1String(f.name));
+        m_fields.append({e, QLatin1String(f.column), QString::fromUtf8(f.label), f.bytes});
+        const bool wide = QLatin1String(f.column).startsWith(QLatin1String("USEJUSO")) || QLatin1String(f.column) == QLatin1String("ETC");
+        if (wide && slot % 4 == 3) ++slot; // a wide input starts on a pair boundary
+        place(QString::fromUtf8(f.label), e, wide ? 2 : 1);
+        if (QLatin1String(f.column) == QLatin1String("CHARDAENO")) place(QStringLiteral("관리비"), CeManageBi);
+    }
+    EdCarNo = m_fields.first().edit;
+    auto *sayongBox = new QWidget;
+    sayongBox->setObjectName(QStringLiteral("RgCarSaYong"));
+    auto *sayongLayout = new QHBoxLayout(sayongBox);
+    sayongLayout->setContentsMargins(0, 0, 0, 0);
+    RgCarSaYong = new QButtonGroup(this);
+    for (const QString &t : {QStringLiteral("사용"), QStringLiteral("미사용")}) {
+        auto *b = new QRadioButton(t);
+        b->setObjectName(t == QLatin1String("사용") ? QStringLiteral("RbSaYong") : QStringLiteral("RbMiSaYong"));
+        RgCarSaYong->addButton(b);
+        sayongLayout->addWidget(b);
+    }
+    sayongLayout->addStretch();
+    RgCarSaYong->buttons().first()->setChecked(true);
+    place(QStringLiteral("차량사용여부"), sayongBox);
+    chain.removeLast();
+    chain.append(RgCarSaYong->buttons().first());
+
+    // Inspection periods.
+    m_checkGroup = new QGroupBox(QStringLiteral("검사 유효 기간"));
+    m_checkGroup->setObjectName(QStringLiteral("GbCheck"));
+    DeStartDay = new DateEdit;
+    DeStartDay->setObjectName(QStringLiteral("DeStartDay"));
+    DeEndDay = new DateEdit;
+    DeEndDay->setObjectName(QStringLiteral("DeEndDay"));
+    EdCheck = new QLineEdit;
+    EdCheck->setObjectName(QStringLiteral("EdCheck"));
+    auto *checkForm = new QGridLayout;
+    checkForm->addWidget(new QLabel(QStringLiteral("시작일")), 0, 0);
+    checkForm->addWidget(DeStartDay, 0, 1);
+    checkForm->addWidget(new QLabel(QStringLiteral("종료일")), 0, 2);
+    checkForm->addWidget(DeEndDay, 0, 3);
+    auto *placeLabel = new QLabel(QStringLiteral("검사시행\n장     소"));
+    placeLabel->setBuddy(EdCheck);
+    checkForm->addWidget(placeLabel, 1, 0);
+    checkForm->addWidget(EdCheck, 1, 1, 1, 3);
+    auto *checkAdd = makeButton(QStringLiteral("BtnCheckAdd"), QStringLiteral("추가저장"));
+    auto *checkModify = makeButton(QStringLiteral("BtnCheckModify"), QStringLiteral("수정저장"));
+    auto *checkDelete = makeButton(QStringLiteral("BtnCheckDelete"), QStringLiteral("삭 제"));
+    auto *checkClear = makeButton(QStringLiteral("BtnCheckClear"), QStringLiteral("화면지우기"));
+    auto *checkReport = makeButton(QStringLiteral("BtnCheckReport"), QStringLiteral("검사현황"));
+    connect(checkAdd, &QPushButton::clicked, this, [this] { savePeriod(false); });
+    connect(checkModify, &QPushButton::clicked, this, [this] { savePeriod(true); });
+    connect(checkDelete, &QPushButton::clicked, this, &TFmCarAdd::deletePeriod);
+    connect(checkClear, &QPushButton::clicked, this, &TFmCarAdd::clearPeriod);
+    connect(checkReport, &QPushButton::clicked, this, &TFmCarAdd::printInspections);
+    auto *checkButtons = new QHBoxLayout;
+    for (QPushButton *b : {checkAdd, checkModify, checkDelete, checkClear, checkReport}) checkButtons->addWidget(b);
+    QyCheck = new RowsModel(this);
+    QyCheck->setColumns({{QStringLiteral("STARTDAY"), QStringLiteral("검사 시작일"), {}},
+                         {QStringLiteral("ENDDAY"), QStringLiteral("검사 종료일"), {}},
+                         {QStringLiteral("JANGSO"), QStringLiteral("검사 시행장소"), {}}});
+    GridCheck = new DataGrid;
+    GridCheck->setObjectName(QStringLiteral("GridCheck"));
+    GridCheck->setModel(QyCheck);
+    connect(GridCheck, &DataGrid::rowChosen, this, &TFmCarAdd::selectPeriod);
+    auto *checkLayout = new QVBoxLayout(m_checkGroup);
+    checkLayout->addLayout(checkForm);
+    checkLayout->addLayout(checkButtons);
+    checkLayout->addWidget(GridCheck, 1);
+    m_checkGroup->setMinimumWidth(380);
+    m_checkGroup->setVisible(Settings::carManage(m_ctx.dm));
+
+    // Buttons and the search box.
+    auto *add = makeButton(QStringLiteral("BtnAdd"), QStringLiteral("추가저장(&S)"));
+    auto *modify = makeButton(QStringLiteral("BtnModify"), QStringLiteral("수정저장(&A)"));
+    auto *del = makeButton(QStringLiteral("BtnDelete"), QStringLiteral("삭 제(&D)"));
+    auto *clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    auto *reloadButton = makeButton(QStringLiteral("BtnReload"), QStringLiteral("재검색(&F2)"));
+    auto *preview = makeButton(QStringLiteral("BtnPreview"), QStringLiteral("미리 보기(&V)"));
+    auto *print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    auto *excel = makeButton(QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환"));
+    auto *closeButton = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    connect(add, &QPushButton::clicked, this, [this] { saveVehicle(false); });
+    connect(modify, &QPushButton::clicked, this, [this] { saveVehicle(true); });
+    connect(del, &QPushButton::clicked, this, &TFmCarAdd::deleteVehicle);
+    connect(clear, &QPushButton::clicked, this, &TFmCarAdd::clearVehicle);
+    connect(reloadButton, &QPushButton::clicked, this, &TFmCarAdd::reload);
+    connect(preview, &QPushButton::clicked, this, [this] { printRegister(true); });
+    connect(print, &QPushButton::clicked, this, [this] { printRegister(false); });
+    connect(excel, &QPushButton::clicked, this, &TFmCarAdd::exportSheet);
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    if (m_ctx.login.readOnlyB())
+        for (QPushButton *b : {add, modify, del, clear, checkAdd, checkModify, checkDelete, checkClear}) b->setEnabled(false);
+
+    CarNoBox = new QLineEdit;
+    CarNoBox->setObjectName(QStringLiteral("CarNoBox"));
+    CarNoBox->setPlaceholderText(QStringLiteral("차량번호로 검색하세요"));
+    CarNoBox->setClearButtonEnabled(true);
+    connect(CarNoBox, &QLineEdit::returnPressed, this, &TFmCarAdd::search);
+    auto *findButton = makeButton(QStringLiteral("BtnFind"), QStringLiteral("찾기"));
+    connect(findButton, &QPushButton::clicked, this, &TFmCarAdd::search);
+    rgFind = new QButtonGroup(this);
+    auto *byCar = new QRadioButton(QStringLiteral("차량번호"));
+    byCar->setObjectName(QStringLiteral("RbFindCarNo"));
+    auto *byBoss = new QRadioButton(QStringLiteral("대표자명"));
+    byBoss->setObjectName(QStringLiteral("RbFindBoss"));
+    rgFind->addButton(byCar, 0);
+    rgFind->addButton(byBoss, 1);
+    byCar->setChecked(true);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {add, modify, del, clear, reloadButton, preview, print, excel}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키")));
+    searchRow->addStretch();
+    searchRow->addWidget(byCar);
+    searchRow->addWidget(byBoss);
+    searchRow->addWidget(CarNoBox);
+    searchRow->addWidget(findButton);
+    CarNoBox->setMinimumWidth(200);
+
+    // The list: one model, three grids sharing its current row.
+    QyCar = new RowsModel(this);
+    QList<RowsModel::Column> columns = {
+        {QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}}, {QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), {}},
+        {QStringLiteral("SANGHO"), QStringLiteral("상호"), {}},    {QStringLiteral("BOSS"), QStringLiteral("대표자"), {}},
+        {QStringLiteral("BIZNO"), QStringLiteral("사업자번호"), {}}, {QStringLiteral("UPTE"), QStringLiteral("업태"), {}},
+        {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},   {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
+        {QStringLiteral("JUMINNO"), QStringLiteral("주민번호"), {}}, {QStringLiteral("CARNAME"), QStringLiteral("차명"), {}},
+        {QStringLiteral("LOAD"), QStringLiteral("적재"), {}},      {QStringLiteral("TON"), QStringLiteral("톤수"), {}},
+        {QStringLiteral("CARYEAR"), QStringLiteral("연식"), {}},
+        // GridJeWon
+        {QStringLiteral("CHARDAENO"), QStringLiteral("차대번호"), {}},
+        {QStringLiteral("MANAGEBI"), QStringLiteral("관리비"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("CNOTIFY"), QStringLiteral("신고여부"), {}}, {QStringLiteral("CARJU"), QStringLiteral("차주"), {}},
+        {QStringLiteral("HOMETAX"), QStringLiteral("홈택스"), {}},  {QStringLiteral("NAPSEND"), QStringLiteral("납부서발송"), {}},
+        {QStringLiteral("CARSAYONG"), QStringLiteral("사용여부"), {}},
+        // GridCar2
+        {QStringLiteral("USEJUSO1"), QStringLiteral("사업장주소"), {}}, {QStringLiteral("USEJUSO2"), QStringLiteral("우편주소"), {}},
+        {QStringLiteral("ETC"), QStringLiteral("기타"), {}},
+    };
+    QyCar->setColumns(columns);
+    auto makeGrid = [this](const QString &name, int first, int last) {
+        auto *g = new DataGrid;
+        g->setObjectName(name);
+        g->setModel(QyCar);
+        for (int c = 0; c < QyCar->columnCount(); ++c) g->setColumnHidden(c, c < first || c > last);
+        connect(g, &DataGrid::rowChosen, this, &TFmCarAdd::selectVehicle);
+        return g;
+    };
+    GridCar = makeGrid(QStringLiteral("GridCar"), 0, 12);
+    GridJeWon = makeGrid(QStringLiteral("GridJeWon"), 13, 19);
+    GridCar2 = makeGrid(QStringLiteral("GridCar2"), 20, 22);
+    GridJeWon->setSelectionModel(GridCar->selectionModel());
+    GridCar2->setSelectionModel(GridCar->selectionModel());
+    GridCar->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    connect(GridCar->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (current.row() == previous.row()) return;
+                if (!probe()) {
+                    QyCheck->setRows(DbRows());
+                    m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다.\n\n상단 우편의 ") + kReload
+                                         + QStringLiteral("을 눌러 다시 자료를 불러오세요."));
+                    return;
+                }
+                loadPeriods();
+            });
+    m_pages = new QTabWidget;
+    auto *jewon = new QWidget;
+    auto *jewonLayout = new QHBoxLayout(jewon);
+    jewonLayout->setContentsMargins(0, 0, 0, 0);
+    jewonLayout->addWidget(GridJeWon, 3);
+    jewonLayout->addWidget(GridCar2, 2);
+    m_pages->addTab(jewon, QStringLiteral("제원"));
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(inputs, 1);
+    top->addWidget(m_checkGroup);
+    auto *split = new QSplitter(Qt::Vertical);
+    split->addWidget(GridCar);
+    split->addWidget(m_pages);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addLayout(searchRow);
+    layout->addWidget(split, 1);
+    resize(1280, 660);
+
+    m_nav = new KeyNav(this);
+    m_nav->setChain(chain);
+    auto *checkNav = new KeyNav(this);
+    checkNav->setChain({DeStartDay, DeEndDay, EdCheck});
+
+    reload();
+}
+
+bool TFmCarAdd::probe()
+{
+    try {
+        m_ctx.dm.AdoConnR.query(QStringLiteral("select comname from comuser"));
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+bool TFmCarAdd::reload()
+{
+    QString error;
+    bool reconnected = false;
+    DbRows rows;
+    const bool ok = m_ctx.dm.withReconnect(
+        [&] { rows = m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From Car  Order By CarNo")); }, &error, &reconnected);
+    if (!ok) {
+        m_listOpen = false;
+        QyCar->setRows(DbRows());
+        QyCheck->setRows(DbRows());
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\n\n") + kReload
+                             + QStringLiteral("을 눌러 다시 자료를 불러오세요."));
+        m_reconnected = true;
+        return false;
+    }
+    QyCar->setRows(rows);
+    m_listOpen = true;
+    GridCar->setCurrentRowIndex(0);
+    loadPeriods();
+    if (reconnected || m_reconnected) {
+        m_reconnected = false;
+        m_ctx.dm.CurrentScreen = QStringLiteral("CARADD");
+        if (m_ctx.refreshOpenScreens) m_ctx.refreshOpenScreens();
+    }
+    m_pages->setCurrentIndex(0);
+    CarNoBox->clear();
+    for (const Field &f : std::as_const(m_fields)) f.edit->clear();
+    CeManageBi->setValue(Money());
+    RgCarSaYong->buttons().first()->setChecked(true);
+    return true;
+}
+
+int TFmCarAdd::currentRow() const
+{
+    const int r = GridCar->currentRowIndex();
+    return r >= 0 ? r : (QyCar->rowCount() > 0 ? 0 : -1);
+}
+
+QString TFmCarAdd::currentCarNo() const
+{
+    const int r = currentRow();
+    return r >= 0 ? QyCar->text(r, QStringLiteral("CARNO")) : QString();
+}
+
+void TFmCarAdd::loadPeriods()
+{
+    const QString car = currentCarNo();
+    if (car.isEmpty()) {
+        QyCheck->setRows(DbRows());
+        return;
+    }
+    try {
+        QyCheck->setRows(m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From CarCheck Where CARNO=? \nOrder by EndDay DESC"), {car}));
+        GridCheck->setCurrentRowIndex(0);
+    } catch (const DbError &) {
+        QyCheck->setRows(DbRows());
+    }
+}
+
+void TFmCarAdd::moveToCar(const QString &carNo)
+{
+    const int r = QyCar->find(QStringLiteral("CARNO"), carNo);
+    if (r >= 0) GridCar->setCurrentRowIndex(r);
+}
+
+void TFmCarAdd::search()
+{
+    const QString wanted = CarNoBox->text().trimmed();
+    if (!m_listOpen) {
+        m_ctx.prompt.message(kReload + QStringLiteral("을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+        return;
+    }
+    if (wanted.isEmpty()) return;
+    const QString field = rgFind->checkedId() == 1 ? QStringLiteral("BOSS") : QStringLiteral("CARNO");
+    for (int r = 0; r < QyCar->rowCount(); ++r) {
+        const QString value = QyCar->text(r, field);
+        if (value == wanted || value.contains(wanted, Qt::CaseInsensitive)) {
+            GridCar->setCurrentRowIndex(r);
+            return;
+        }
+    }
+}
+
+void TFmCarAdd::selectVehicle(int row)
+{
+    if (row < 0 || row >= QyCar->rowCount()) return;
+    GridCar->setCurrentRowIndex(row);
+    for (const Field &f : std::as_const(m_fields)) f.edit->setText(QyCar->text(row, f.column));
+    CeManageBi->setValue(valueMoney(QyCar->value(row, QStringLiteral("MANAGEBI"))));
+    const QString sy = QyCar->text(row, QStringLiteral("CARSAYONG")).trimmed();
+    RgCarSaYong->buttons()[sy.isEmpty() || sy == QLatin1String("사용") ? 0 : 1]->setChecked(true);
+}
+
+QString TFmCarAdd::sayong() const
+{
+    return RgCarSaYong->checkedButton() ? RgCarSaYong->checkedButton()->text() : QStringLiteral("사용");
+}
+
+void TFmCarAdd::clearVehicle()
+{
+    CarNoBox->clear();
+    for (const Field &f : std::as_const(m_fields)) f.edit->clear();
+    CeManageBi->setValue(Money());
+    RgCarSaYong->buttons().first()->setChecked(true);
+    EdCarNo->setFocus();
+}
+
+void TFmCarAdd::saveVehicle(bool modify)
+{
+    const QString carNo = TrimText(EdCarNo->text());
+    if (carNo.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
+        EdCarNo->setFocus();
+        return;
+    }
+    for (const Field &f : std::as_const(m_fields))
+        if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.bytes)) return;
+    QString original;
+    if (modify) {
+        if (QyCar->rowCount() == 0) {
+            m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            return;
+        }
+        original = currentCarNo();
+        if (carNo != original.trimmed()
+            && !m_ctx.prompt.question(QStringLiteral("차량번호가 수정됩니다. 차량번호외 다른 항목 수정은\n\n"
+                                                     "해당자료를 더블클릭한후에 이용하세요.\n\n수정하시겠습니까?"),
+                                      kQuestion, Prompt::Button::No))
+            return;
+    }
+    QStringList columns, values, assigned;
+    for (const Field &f : std::as_const(m_fields)) {
+        columns << f.column;
+        values << QuotedText(f.edit->text());
+    }
+    columns << QStringLiteral("MANAGEBI") << QStringLiteral("CARSAYONG");
+    values << AmountText(CeManageBi->value()) << QuotedText(sayong());
+    for (int i = 0; i < columns.size(); ++i) assigned << columns[i] + QLatin1Char('=') + values[i];
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    try {
+        db.startTransaction();
+        if (modify) {
+            db.execute(QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
+        } else {
+            db.execute(QStringLiteral("INSERT INTO CAR (%1, USERNO) VALUES (%2, %3)")
+                           .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QuotedText(m_ctx.login.UserNo)));
+        }
+        db.commit();
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+            reload();
+            return;
+        }
+        m_ctx.prompt.message(QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."));
+        return;
+    }
+    // Reopen the list and go to the saved vehicle; the inputs keep their values.
+    QStringList keep;
+    for (const Field &f : std::as_const(m_fields)) keep << f.edit->text();
+    const Money fee = CeManageBi->value();
+    const QString sy = sayong();
+    try {
+        QyCar->setRows(db.query(QStringLiteral("Select * From Car  Order By CarNo")));
+        m_listOpen = true;
+    } catch (const DbError &) {
+    }
+    moveToCar(carNo);
+    loadPeriods();
+    for (int i = 0; i < m_fields.size(); ++i) m_fields[i].edit->setText(keep[i]);
+    CeManageBi->setValue(fee);
+    for (QAbstractButton *b : RgCarSaYong->buttons()) b->setChecked(b->text() == sy);
+}
+
+void TFmCarAdd::deleteVehicle()
+{
+    if (!m_listOpen) {
+        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    const QString question = Settings::carManage(m_ctx.dm)
+                                 ? QStringLiteral("지금 차량을 삭제하면 이 차량과 관련된 이미 저장된 임대 및 차량관리 자료가 삭제됩니다.\n\n"
+                                                  "정말로 지금 차량을 삭제하시겠습니까?")
+                                 : QStringLiteral("지금 차량을 삭제하시겠습니까?");
+    if (!m_ctx.prompt.question(question, kQuestion, Prompt::Button::No)) return;
+    if (QyCar->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const int row = currentRow();
+    const QString car = QyCar->text(row, QStringLiteral("CARNO"));
+    const QString next = row + 1 < QyCar->rowCount() ? QyCar->text(row + 1, QStringLiteral("CARNO"))
+                                                     : (row > 0 ? QyCar->text(row - 1, QStringLiteral("CARNO")) : QString());
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    try {
+        db.startTransaction();
+        db.execute(QStringLiteral("DELETE FROM CAR WHERE CARNO=%1").arg(QuotedText(car)));
+        db.commit();
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+            reload();
+            return;
+        }
+        m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
+        return;
+    }
+    try {
+        QyCar->setRows(db.query(QStringLiteral("Select * From Car  Order By CarNo")));
+    } catch (const DbError &) {
+    }
+    moveToCar(next);
+    if (!next.isEmpty()) selectVehicle(currentRow());
+    else clearVehicle();
+    loadPeriods();
+}
+
+void TFmCarAdd::selectPeriod(int row)
+{
+    if (row < 0 || row >= QyCheck->rowCount()) return;
+    GridCheck->setCurrentRowIndex(row);
+    DeStartDay->setDateText(QyCheck->text(row, QStringLiteral("STARTDAY")));
+    DeEndDay->setDateText(QyCheck->text(row, QStringLiteral("ENDDAY")));
+    EdCheck->setText(QyCheck->text(row, QStringLiteral("JANGSO")));
+}
+
+void TFmCarAdd::clearPeriod()
+{
+    DeStartDay->clearDate();
+    DeEndDay->clearDate();
+    EdCheck->clear();
+    DeStartDay->setFocus();
+}
+
+void TFmCarAdd::savePeriod(bool modify)
+{
+    if (m_listOpen && QyCar->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("먼저 한개이상의 차량내역을 먼저 등록하세요"));
+        return;
+    }
+    for (DateEdit *d : {DeStartDay, DeEndDay}) {
+        if (!d->hasValidDate()) {
+            m_ctx.prompt.message(QStringLiteral("검사 기간 날짜를 바르게 입력하세요"));
+            d->setFocus();
+            return;
+        }
+    }
+    const QString start = DeStartDay->dateText().trimmed();
+    const QString end = DeEndDay->dateText().trimmed();
+    if (end < start) {
+        m_ctx.prompt.message(QStringLiteral("검사 시작일이 검사 종료일 보다 날짜가 큽니다."));
+        return;
+    }
+    if (!checkBytes(m_ctx.prompt, EdCheck, TrimText(EdCheck->text()), QStringLiteral("검사시행장소"), 50)) return;
+    const QString car = currentCarNo();
+    const int periodRow = GridCheck->currentRowIndex() >= 0 ? GridCheck->currentRowIndex() : (QyCheck->rowCount() ? 0 : -1);
+    if (modify && periodRow < 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+        return;
+    }
+    const QString oldStart = modify ? QyCheck->text(periodRow, QStringLiteral("STARTDAY")) : QString();
+    const QString oldEnd = modify ? QyCheck->text(periodRow, QStringLiteral("ENDDAY")) : QString();
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    try {
+        const QString others = modify ? QStringLiteral(" and StartDay<>%1").arg(QuotedText(oldStart)) : QString();
+        if (!db.query(QStringLiteral("select StartDay from CarCheck where CarNo=%1 and StartDay=%2").arg(QuotedText(car), QuotedText(start)) + others)
+                 .isEmpty()) {
+            m_ctx.prompt.message(QStringLiteral("동일한 검사시작일이 존재합니다."));
+            return;
+        }
+        const QString othersEnd = modify ? QStringLiteral(" and EndDay<>%1").arg(QuotedText(oldEnd)) : QString();
+        if (!db.query(QStringLiteral("select EndDay from CarCheck where CarNo=%1 and EndDay=%2").arg(QuotedText(car), QuotedText(end)) + othersEnd)
+                 .isEmpty()) {
+            m_ctx.prompt.message(QStringLiteral("동일한 검사종료일이 존재합니다."));
+            return;
+        }
+    } catch (const DbError &) {
+        m_ctx.prompt.message(QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
+        return;
+    }
+    try {
+        db.startTransaction();
+        if (modify)
+            db.execute(QStringLiteral("UPDATE CarCheck SET CarNo=%1, StartDay=%2, EndDay=%3, JangSo=%4 WHERE CarNo=%1 and StartDay=%5 and EndDay=%6")
+                           .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
+                                QuotedText(oldStart), QuotedText(oldEnd)));
+        else
+            db.execute(QStringLiteral("INSERT INTO CarCheck (SEQNO, CarNo, StartDay, EndDay, JangSo, USERNO) VALUES (7, %1, %2, %3, %4, %5)")
+                           .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
+                                QuotedText(m_ctx.login.UserNo)));
+        reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Inspection);
+        db.commit();
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
+                                 + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
+            return;
+        }
+        m_ctx.prompt.message(QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
+        return;
+    }
+    loadPeriods();
+    const int r = QyCheck->find(QStringLiteral("STARTDAY"), start);
+    if (r >= 0) GridCheck->setCurrentRowIndex(r);
+}
+
+void TFmCarAdd::deletePeriod()
+{
+    if (!m_listOpen) {
+        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), kQuestion, Prompt::Button::Yes)) return;
+    if (QyCheck->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const int row = GridCheck->currentRowIndex() >= 0 ? GridCheck->currentRowIndex() : 0;
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    try {
+        db.startTransaction();
+        db.execute(QStringLiteral("DELETE FROM CarCheck WHERE CarNo=%1 and StartDay=%2 and EndDay=%3")
+                       .arg(QuotedText(currentCarNo()), QuotedText(QyCheck->text(row, QStringLiteral("STARTDAY"))),
+                            QuotedText(QyCheck->text(row, QStringLiteral("ENDDAY")))));
+        db.commit();
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
+                                 + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
+            return;
+        }
+        m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
+        return;
+    }
+    loadPeriods();
+    if (QyCheck->rowCount() > 0) selectPeriod(std::min(row, QyCheck->rowCount() - 1));
+    else clearPeriod();
+}
+
+void TFmCarAdd::printRegister(bool preview)
+{
+    if (!probe()) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\n\n상단 우편의 ") + kReload
+                             + QStringLiteral("을 눌러 재접속 하신후 다시 시도하세요."));
+        return;
+    }
+    PrintRequest request;
+    request.listOpen = m_listOpen;
+    request.rowCount = QyCar->rowCount();
+    request.grid = GridCar;
+    request.preview = preview;
+    request.build = [this] { return buildGridReport(TFmPrCarAdd(), DbRowsSource(QyCar->rows())); };
+    runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+}
+
+void TFmCarAdd::printInspections()
+{
+    DbRows rows;
+    if (!probe()) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\n\n상단 우편의 ") + kReload
+                             + QStringLiteral("을 눌러 재접속 하신후 다시 시도하세요."));
+        return;
+    }
+    try {
+        rows = m_ctx.dm.AdoConnR.query(QStringLiteral(
+            "Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
+            "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck GROUP BY CarNO) as B "
+            "where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo"));
+    } catch (const DbError &e) {
+        m_ctx.prompt.message(e.message());
+        return;
+    }
+    PrintRequest request;
+    request.rowCount = rows.size();
+    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
+    request.build = [&rows] { return buildGridReport(TFmPrGumsaCheck(), DbRowsSource(rows)); };
+    runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+}
+
+QString TFmCarAdd::exportSheet()
+{
+    if (!probe()) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\n\n상단 우편의 ") + kReload
+                             + QStringLiteral("을 눌러 재접속 하신후 다시 시도하세요."));
+        return QString();
+    }
+    if (!m_listOpen) {
+        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
+        return QString();
+    }
+    if (QyCar->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
+        return QString();
+    }
+    // The columns of GridCar, then GridCar2, then GridJeWon.
+    QList<int> order;
+    for (int c = 0; c <= 12; ++c) order << c;
+    for (int c = 20; c <= 22; ++c) order << c;
+    for (int c = 13; c <= 19; ++c) order << c;
+    SheetSection s;
+    s.title = QStringLiteral("차량 등록 현황");
+    s.titleColumn = 6;
+    for (int c : order) {
+        const QString title = QyCar->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const bool money = c == 14;
+        s.columns.append({title, money, money ? QStringLiteral("#,0.###") : QString()});
+    }
+    const DbRows &rows = QyCar->rows();
+    const QStringList fields = [&] {
+        QStringList f;
+        const QStringList all = {"CARNO", "WORKSPOT", "SANGHO", "BOSS", "BIZNO", "UPTE", "JONGMOK", "TEL", "JUMINNO", "CARNAME",
+                                 "LOAD", "TON", "CARYEAR", "CHARDAENO", "MANAGEBI", "CNOTIFY", "CARJU", "HOMETAX", "NAPSEND",
+                                 "CARSAYONG", "USEJUSO1", "USEJUSO2", "ETC"};
+        for (int c : order) f << all[c];
+        return f;
+    }();
+    s.rowCount = rows.size();
+    s.cell = [&rows, fields](int r, int c) { return rows.value(r, fields[c]); };
+    const int remembered = GridCar->currentRowIndex();
+    SheetExporter exporter(m_ctx.prompt, this);
+    if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
+    const QString path = exporter.run({QStringLiteral("차량 등록 현황"), {s}}, QStringLiteral("차량 등록 현황"));
+    GridCar->setCurrentRowIndex(remembered);
+    return path;
+}
+
+void TFmCarAdd::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        closeScreen(this);
+        return;
+    }
+    if (event->key() == Qt::Key_F2) {
+        reload();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace dovra

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+#include "app/TFmMain.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace dovra {
+
+class DataGrid;
+class DateEdit;
+class KeyNav;
+class MoneyEdit;
+class RowsModel;
+
+// The vehicle register with the inspection periods of each vehicle.
+class TFmCarAdd : public QWidget, public Refreshable {
+    Q_OBJECT
+public:
+    explicit TFmCarAdd(ScreenContext context, QWidget *parent = nullptr);
+
+    // Reloads the list ("재검색(&F2)"); false when the data could not be read.
+    bool reload();
+    void refreshSearch() override { reload(); }
+    void search();
+    void selectVehicle(int row);
+    void saveVehicle(bool modify);
+    void deleteVehicle();
+    void clearVehicle();
+    void selectPeriod(int row);
+    void savePeriod(bool modify);
+    void deletePeriod();
+    void clearPeriod();
+    void printRegister(bool preview);
+    void printInspections();
+    QString exportSheet();
+
+    int currentRow() const;
+    QString currentCarNo() const;
+    bool listOpen() const { return m_listOpen; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Field {
+        QLineEdit *edit;
+        QString column;
+        QString label;
+        int bytes;
+    };
+    void loadPeriods();
+    void moveToCar(const QString &carNo);
+    bool probe();
+    QString sayong() const;
+
+    ScreenContext m_ctx;
+    QList<Field> m_fields;
+    QLineEdit *EdCarNo = nullptr;
+    MoneyEdit *CeManageBi;
+    QButtonGroup *RgCarSaYong;
+    QLineEdit *CarNoBox;
+    QButtonGroup *rgFind;
+    RowsModel *QyCar;
+    DataGrid *GridCar;
+    DataGrid *GridJeWon;
+    DataGrid *GridCar2;
+    QTabWidget *m_pages;
+    QGroupBox *m_checkGroup;
+    DateEdit *DeStartDay;
+    DateEdit *DeEndDay;
+    QLineEdit *EdCheck;
+    RowsModel *QyCheck;
+    DataGrid *GridCheck;
+    KeyNav *m_nav;
+    bool m_listOpen = false;
+    bool m_reconnected = false;
+};
+
+} // namespace dovra
