@@ -41,15 +41,15 @@ KindTexts textsFor(const QString &kind)
 
 QString comparedValue(const LinkedAlarm &alarm)
 {
-    return alarm.alarmWay == QLatin1String("일수") ? alarm.giJunValue : alarm.realValue;
+    return alarm.alarmWay == QStringLiteral("일수") ? alarm.giJunValue : alarm.realValue;
 }
 
 ReaimedValues reaimValues(const LinkedAlarm &alarm, const QDate &source)
 {
     ReaimedValues v;
-    const bool sameDay = alarm.giJun == QLatin1String("당일");
+    const bool sameDay = alarm.giJun == QStringLiteral("당일");
     const int advance = wholeNumber(alarm.beforeValue);
-    if (alarm.alarmWay == QLatin1String("일수")) {
+    if (alarm.alarmWay == QStringLiteral("일수")) {
         const int days = wholeNumber(alarm.realValue);
         v.giJunValue = dateToText(source);
         v.runValue = dateToText(source.addDays(sameDay ? days : days - advance));
@@ -81,7 +81,7 @@ int reaimAlarms(DbConnection &db, Prompt &prompt, const QString &vehicle, const 
         if (!isDateText(source)) continue;
         const QString compared = comparedValue(a);
         if (compared.trimmed() == source) continue;
-        const bool days = a.alarmWay == QLatin1String("일수");
+        const bool days = a.alarmWay == QStringLiteral("일수");
         const QString question = !days && !texts.questionOther.isEmpty() ? texts.questionOther : texts.question;
         if (!prompt.question(QStringLiteral("알람명칭 : ") + a.alarmName + texts.label1 + compared + texts.label2 + source
                                  + QStringLiteral("\r\r") + question,

@@ -95,7 +95,8 @@ TFmAlarmShow::TFmAlarmShow(TDM &dm, Prompt &prompt, const LoginState &login, QLi
     m_grid->setObjectName(QStringLiteral("GridAlarm"));
     m_grid->setModel(m_model);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setStretchLastSection(false);
     m_grid->setCurrentRowIndex(0);
     // A click anywhere on the release cell toggles it.
     connect(m_grid, &QAbstractItemView::clicked, this, [this, mayRelease](const QModelIndex &i) {

@@ -6,6 +6,7 @@
 #include "../data/SqlText.h"
 #include "../data/TDM.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,26 +96,31 @@ void Installation::addDemoData(const QString &folder)
 {
     TDM dm(folder);
     DbConnection &db = dm.AdoConnR;
+    const QDate today = QDate::currentDate();
+    auto day = [&today](int offset) { return QuotedText(today.addDays(offset).toString(QStringLiteral("yyyy-MM-dd"))); };
+    const QString owner = QuotedText(Schema::kInitialUserId);
     db.startTransaction();
     try {
-        struct Vehicle { const char *no, *name, *sangho, *boss, *tel, *use; int fee; };
+        struct Vehicle { const char *no, *name, *sangho, *boss, *tel, *use, *spot; int fee; };
         const Vehicle vehicles[] = {
-            {"서울12가3456", "굴삭기 02W", "한빛건설", "김민수", "02-555-1234", "사용", 350000},
-            {"경기34나7890", "지게차 3톤", "대성중기", "이영희", "031-777-4321", "사용", 200000},
-            {"인천56다1122", "덤프트럭 25톤", "O'Neil 건설", "박철수", "032-888-9900", "미사용", 0},
+            {"서울12가3456", "굴삭기 02W", "한빛건설", "김민수", "02-555-1234", "사용", "서울 본사", 350000},
+            {"경기34나7890", "지게차 3톤", "대성중기", "이영희", "031-777-4321", "사용", "평택 현장", 200000},
+            {"인천56다1122", "덤프트럭 25톤", "O'Neil 건설", "박철수", "032-888-9900", "미사용", "인천 야적장", 0},
+            {"부산78라3344", "크레인 25톤", "해운대중기", "최영수", "051-222-3344", "사용", "부산 현장", 420000},
         };
         for (const Vehicle &v : vehicles) {
-            db.execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, SANGHO, BOSS, TEL, CARSAYONG, MANAGEBI, USERNO) "
-                                      "VALUES (%1, %2, %3, %4, %5, %6, %7, %8)")
+            db.execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, SANGHO, BOSS, TEL, CARSAYONG, WORKSPOT, MANAGEBI, USERNO) "
+                                      "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
                            .arg(QuotedText(QString::fromUtf8(v.no)), QuotedText(QString::fromUtf8(v.name)),
                                 QuotedText(QString::fromUtf8(v.sangho)), QuotedText(QString::fromUtf8(v.boss)),
                                 QuotedText(QString::fromUtf8(v.tel)), QuotedText(QString::fromUtf8(v.use)),
-                                AmountText(Money::fromWon(v.fee)), QuotedText(Schema::kInitialUserId)));
+                                QuotedText(QString::fromUtf8(v.spot)), AmountText(Money::fromWon(v.fee)), owner));
         }
         struct Client { const char *name, *custno, *tel, *boss; };
         const Client clients[] = {
             {"한빛건설", "2026-01-05-00001", "02-555-1234", "김민수"},
             {"O'Neil 건설", "2026-01-05-00002", "032-888-9900", "박철수"},
+            {"대성중기", "2026-02-10-00001", "031-777-4321", "이영희"},
         };
         for (const Client &c : clients) {
             db.execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO, TEL, NAME) VALUES (%1, %2, %3, %4)")
@@ -124,6 +130,65 @@ void Installation::addDemoData(const QString &folder)
         db.execute(QStringLiteral("INSERT INTO CARUSER (SANGHO, DAEPYO, TEL) VALUES (%1, %2, %3)")
                        .arg(QuotedText(QStringLiteral("도브라 렌탈")), QuotedText(QStringLiteral("홍길동")),
                             QuotedText(QStringLiteral("02-123-4567"))));
+
+        // Inspection periods: the first vehicle's ends in 20 days, the second's in 200.
+        const QString car1 = QuotedText(QStringLiteral("서울12가3456")), car2 = QuotedText(QStringLiteral("경기34나7890"));
+        const QString car4 = QuotedText(QStringLiteral("부산78라3344"));
+        const QString check = QStringLiteral("INSERT INTO CARCHECK (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO, USERNO) VALUES (7, %1, %2, %3, %4, %5)");
+        db.execute(check.arg(car1, day(-710), day(-345), QuotedText(QStringLiteral("서울 강서검사소")), owner));
+        db.execute(check.arg(car1, day(-344), day(20), QuotedText(QStringLiteral("서울 강서검사소")), owner));
+        db.execute(check.arg(car2, day(-165), day(200), QuotedText(QStringLiteral("평택 자동차검사소")), owner));
+        db.execute(check.arg(car4, day(-300), day(65), QuotedText(QStringLiteral("부산 사상검사소")), owner));
+
+        // Odometer readings behind MaxMile.
+        const QString mile = QStringLiteral("INSERT INTO CARMILE (CARNO, WORKDAY, MILE, USERNO) VALUES (%1, %2, %3, %4)");
+        db.execute(mile.arg(car1, day(-30), QStringLiteral("14800"), owner));
+        db.execute(mile.arg(car1, day(-2), QStringLiteral("15200"), owner));
+        db.execute(mile.arg(car2, day(-3), QStringLiteral("21000"), owner));
+        db.execute(mile.arg(car4, day(-1), QStringLiteral("48000"), owner));
+
+        // An insurance contract for the expiry-linked alarm.
+        db.execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, USERNO, CARNO, GYEYAKDATE, INSUCOMPANY, GIGANDATE1, GIGANDATE2, BUNNABDATE, TOTALCOIN) "
+                                  "VALUES (1, %1, %2, %3, %4, %5, %6, %7, 1200000)")
+                       .arg(owner, car1, day(-65), QuotedText(QStringLiteral("한국화재")), day(-65), day(300), day(25)));
+
+        // The alarm catalogue and alarms of all four ways (see the alarm
+        // table's relation): some due on the day the demo is made, some not.
+        const QString alarmDef = QStringLiteral("INSERT INTO ALARM (ALARMNAME, GUBUN, SRUNKM, SMILE, SDAY, SDATE) VALUES (%1, %2, %3, %4, %5, '')");
+        db.execute(alarmDef.arg(QuotedText(QStringLiteral("정기검사")), QuotedText(QStringLiteral("검사일")), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("30")));
+        db.execute(alarmDef.arg(QuotedText(QStringLiteral("보험만기")), QuotedText(QStringLiteral("만기일")), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("15")));
+        db.execute(alarmDef.arg(QuotedText(QStringLiteral("보험분납")), QuotedText(QStringLiteral("분납일")), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5")));
+        db.execute(alarmDef.arg(QuotedText(QStringLiteral("엔진오일 교환")), QuotedText(QString()), QStringLiteral("5000"), QStringLiteral("0"), QStringLiteral("0")));
+        db.execute(alarmDef.arg(QuotedText(QStringLiteral("타이어 점검")), QuotedText(QString()), QStringLiteral("0"), QStringLiteral("30000"), QStringLiteral("0")));
+        db.execute(alarmDef.arg(QuotedText(QStringLiteral("정기 점검(90일)")), QuotedText(QString()), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("90")));
+
+        const QString alarm = QStringLiteral("INSERT INTO CARALARM (CARNO, ALARMNAME, ALARMWAY, GIJUN, GIJUNVALUE, BEFOREVALUE, REALVALUE, RUNVALUE, ALARMFREE, USERNO) "
+                                             "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10)");
+        auto add = [&](const QString &car, const QString &name, const QString &way, const QString &giJun, const QString &base,
+                       const QString &before, const QString &real, const QString &run, int released) {
+            db.execute(alarm.arg(car, QuotedText(name), QuotedText(way), QuotedText(giJun), base, QuotedText(before), real, run)
+                           .arg(released)
+                           .arg(owner));
+        };
+        const QString blank = QStringLiteral("' '");
+        // "일자": inspection 20 days away, warned 30 days ahead -> due; the second vehicle's is not.
+        add(car1, QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), blank, QStringLiteral("30"), day(20), day(-10), 0);
+        add(car2, QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), blank, QStringLiteral("30"), day(200), day(170), 0);
+        add(car1, QStringLiteral("보험만기"), QStringLiteral("일자"), QStringLiteral("이전"), blank, QStringLiteral("15"), day(300), day(285), 0);
+        add(car1, QStringLiteral("보험분납"), QStringLiteral("일자"), QStringLiteral("당일"), blank, QStringLiteral("0"), day(25), day(25), 0);
+        // "운행": every 5,000 km from 10,000 -> 15,000; the first vehicle reads 15,200 (due), the second 21,000 of 25,000.
+        add(car1, QStringLiteral("엔진오일 교환"), QStringLiteral("운행"), QStringLiteral("당일"), QStringLiteral("'10000'"), QStringLiteral("0"),
+            QStringLiteral("'5000'"), QStringLiteral("'0015000'"), 0);
+        add(car2, QStringLiteral("엔진오일 교환"), QStringLiteral("운행"), QStringLiteral("당일"), QStringLiteral("'20000'"), QStringLiteral("0"),
+            QStringLiteral("'5000'"), QStringLiteral("'0025000'"), 0);
+        // "마일": at 30,000 km; due for the crane at 48,000, released already for another.
+        add(car4, QStringLiteral("타이어 점검"), QStringLiteral("마일"), QStringLiteral("당일"), blank, QStringLiteral("0"),
+            QStringLiteral("'30000'"), QStringLiteral("'0030000'"), 0);
+        add(car2, QStringLiteral("타이어 점검"), QStringLiteral("마일"), QStringLiteral("당일"), blank, QStringLiteral("0"),
+            QStringLiteral("'20000'"), QStringLiteral("'0020000'"), 1);
+        // "일수": 90 days after a base 100 days ago, 7 days ahead -> due.
+        add(car4, QStringLiteral("정기 점검(90일)"), QStringLiteral("일수"), QStringLiteral("이전"), day(-100), QStringLiteral("7"),
+            QStringLiteral("'90'"), day(-17), 0);
         db.commit();
     } catch (const DbError &) {
         try { db.rollback(); } catch (const DbError &) {}

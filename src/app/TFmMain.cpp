@@ -308,6 +308,10 @@ QWidget *TFmMain::openChild(const QString &key)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(w->windowTitle());
         sub->move(0, 0);
+        // A screen larger than the client area would be cut: fit it in.
+        const QSize room = m_mdi->viewport()->size();
+        if (room.width() > 200 && room.height() > 200)
+            sub->resize(std::min(sub->width(), room.width()), std::min(sub->height(), room.height()));
         s.window = sub;
         connect(sub, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });
         connect(w, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });

@@ -108,7 +108,7 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     RgCarSaYong = new QButtonGroup(this);
     for (const QString &t : {QStringLiteral("사용"), QStringLiteral("미사용")}) {
         auto *b = new QRadioButton(t);
-        b->setObjectName(t == QLatin1String("사용") ? QStringLiteral("RbSaYong") : QStringLiteral("RbMiSaYong"));
+        b->setObjectName(t == QStringLiteral("사용") ? QStringLiteral("RbSaYong") : QStringLiteral("RbMiSaYong"));
         RgCarSaYong->addButton(b);
         sayongLayout->addWidget(b);
     }
@@ -393,7 +393,7 @@ void TFmCarAdd::selectVehicle(int row)
     for (const Field &f : std::as_const(m_fields)) f.edit->setText(QyCar->text(row, f.column));
     CeManageBi->setValue(valueMoney(QyCar->value(row, QStringLiteral("MANAGEBI"))));
     const QString sy = QyCar->text(row, QStringLiteral("CARSAYONG")).trimmed();
-    RgCarSaYong->buttons()[sy.isEmpty() || sy == QLatin1String("사용") ? 0 : 1]->setChecked(true);
+    RgCarSaYong->buttons()[sy.isEmpty() || sy == QStringLiteral("사용") ? 0 : 1]->setChecked(true);
 }
 
 QString TFmCarAdd::sayong() const

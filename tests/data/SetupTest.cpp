@@ -1,4 +1,6 @@
+#include "alarms/AlarmScan.h"
 #include "data/IniFile.h"
+#include "users/LoginState.h"
 #include "data/TDM.h"
 
 #include <QFileInfo>
@@ -58,4 +60,14 @@ TEST(Setup, DemoAddsVehiclesAndClients)
     EXPECT_GE(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")).rows[0][0].toLongLong(), 2);
     EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS WHERE CARNO = 'O''Neil 건설'"))
                   .rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR WHERE CARSAYONG = '미사용'")).rows[0][0].toLongLong(), 1);
+    // The first login sees due alarms of every kind of trigger, and not the others.
+    LoginState admin;
+    admin.UserGrade = QStringLiteral("HI");
+    admin.SeeAllUsers = true;
+    QStringList due;
+    for (const AlarmRow &r : scanDueAlarms(dm, admin, QDate::currentDate())) due << r.Way;
+    due.sort();
+    EXPECT_EQ(due, QStringList({QStringLiteral("마일"), QStringLiteral("운행"), QStringLiteral("일수"), QStringLiteral("일자")}));
+    EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARALARM")).rows[0][0].toLongLong(), 9);
 }

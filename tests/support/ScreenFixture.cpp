@@ -1,0 +1,15 @@
+#include "ScreenFixture.h"
+
+namespace dovra::test {
+
+LoginState loginAs(const QString &grade, const QString &id)
+{
+    LoginState s;
+    s.UserGrade = grade;
+    s.SeeAllUsers = grade == QLatin1String("HI") || grade == LoginState::kGradeA || grade == LoginState::kGradeB;
+    s.UserNo = id;
+    s.LoggedIn = true;
+    return s;
+}
+
+} // namespace dovra::test
