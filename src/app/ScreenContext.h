@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace dovra {
 
 class Prompt;
@@ -20,6 +22,8 @@ struct ScreenContext {
     ReportOutput &reports;
     std::function<void()> refreshOpenScreens;      // after a screen re-established the connection
     std::function<bool(const QString &)> openFile; // opens an exported file; empty: the desktop's handler
+    std::function<void(const QString &)> openScreen;     // opens another screen by its class name
+    std::function<QWidget *(const QString &)> findScreen; // an open child window by class name, or null
 };
 
 } // namespace dovra

@@ -1,6 +1,10 @@
 #include "Screens.h"
 
 #include "TFmMain.h"
+#include "rentals/TFmBusiness.h"
+#include "rentals/TFmCarRent.h"
+#include "rentals/TFmExpirRent.h"
+#include "rentals/TfmTotalRent.h"
 #include "vehicles/TFmCarAdd.h"
 
 namespace dovra {
@@ -10,6 +14,14 @@ void registerAllScreens(TFmMain &main)
     main.registerScreen(QStringLiteral("TFmCarAdd"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmCarAdd(m.context()); });
     main.registerRefreshable(QStringLiteral("CARADD"), QStringLiteral("TFmCarAdd"));
+    main.registerScreen(QStringLiteral("TFmBusiness"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmBusiness(m.context()); });
+    main.registerScreen(QStringLiteral("TFmCarRent"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmCarRent(m.context()); });
+    main.registerScreen(QStringLiteral("TfmTotalRent"), TFmMain::Kind::Modal,
+                        [](TFmMain &m) { return new TfmTotalRent(m.context(), &m); });
+    main.registerScreen(QStringLiteral("TFmExpirRent"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmExpirRent(m.context()); });
 }
 
 } // namespace dovra

@@ -355,7 +355,14 @@ void TFmMain::openScreen(const QString &key)
 
 ScreenContext TFmMain::context()
 {
-    return ScreenContext{m_dm, m_prompt, m_login, *m_reportOutput, [this] { RefreshOpenScreens(); }, {}};
+    return ScreenContext{m_dm,
+                         m_prompt,
+                         m_login,
+                         *m_reportOutput,
+                         [this] { RefreshOpenScreens(); },
+                         {},
+                         [this](const QString &key) { openScreen(key); },
+                         [this](const QString &key) { return childWindow(key); }};
 }
 
 bool TFmMain::checkConnection()

@@ -22,6 +22,12 @@ QString dateToText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+QPair<QString, QString> monthPeriod(const QDate &day)
+{
+    const QString prefix = dateToText(day).left(8);
+    return {prefix + QStringLiteral("01"), prefix + QString::number(day.daysInMonth())};
+}
+
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("9999-99-99;_"));

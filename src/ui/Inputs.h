@@ -27,6 +27,10 @@ bool isDateText(const QString &text);
 QDate dateFromText(const QString &text);
 QString dateToText(const QDate &date);
 
+// The first and the last day of the month of a date, as "YYYY-MM-DD" texts
+// (February ends on the 29th in leap years).
+QPair<QString, QString> monthPeriod(const QDate &day);
+
 // A money box: whole won shown as "#,0", typed with or without separators.
 class MoneyEdit : public QLineEdit {
     Q_OBJECT

@@ -50,6 +50,7 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const Column &c = m_columns[index.column()];
     if (role == Qt::TextAlignmentRole) return int(c.alignment);
+    if (decorate && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) return decorate(index.row(), c.field, role);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const int f = m_fieldIndex.value(index.column(), -1);
     const QVariant v = f >= 0 ? m_rows.rows[index.row()][f] : QVariant();

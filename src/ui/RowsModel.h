@@ -29,6 +29,8 @@ public:
     // First row whose field equals value (trimmed, case-insensitive), -1 when none.
     int find(const QString &field, const QString &value) const;
     void setColumnDisplay(int column, std::function<QString(const QVariant &)> display);
+    // Extra roles per cell (background, foreground, ...): returns an invalid QVariant for none.
+    std::function<QVariant(int row, const QString &field, int role)> decorate;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace dovra {
+
+class DateEdit;
+class DbRows;
+class KeyNav;
+class MoneyEdit;
+class PickList;
+
+// The contract card shared by the rental entry screen and the status list's
+// edit window: dates, amounts, client (with its pick list), remarks and the
+// completed tick, and the checks and statements that save it.
+class ContractCard : public QWidget {
+    Q_OBJECT
+public:
+    ContractCard(ScreenContext &context, QWidget *pickHost, QWidget *parent = nullptr);
+
+    DateEdit *DeStartDay;
+    DateEdit *DeEndDay;
+    MoneyEdit *ceDeposikeum;
+    MoneyEdit *cePayKeum;
+    QLineEdit *EdEnterName;
+    QLineEdit *edBiGo;
+    QCheckBox *cbInsuChk;
+    QString seqNo; // the contract in the card, empty when none
+
+    void clear();
+    void load(const DbRows &rows, int row);
+    QList<QWidget *> chain() const;
+    void openClientPicker();
+    PickList *clientPicker() const { return m_clients; }
+
+    enum class Result { Saved, Refused, Failed, NetworkLost };
+    // Checks (vehicle registered, dates, end not before start, client
+    // registered, no other contract of the vehicle ending that day) and writes
+    // the contract in one transaction. For a modify, rowSeqNo/rowCarNo/rowEnd
+    // name the contract being changed. *saved receives the contract number.
+    Result save(const QString &carNo, const QString &carName, bool modify, qlonglong rowSeqNo, const QString &rowCarNo,
+                const QString &rowEnd, qlonglong *saved);
+
+    static const QString kSaveFailed;
+
+private:
+    ScreenContext &m_ctx;
+    PickList *m_clients;
+};
+
+} // namespace dovra

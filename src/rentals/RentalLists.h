@@ -1,0 +1,16 @@
+#pragma once
+
+#include "reports/ReportBuilders.h"
+#include "ui/RowsModel.h"
+
+namespace dovra {
+
+// The columns of the contract lists (entry screen, status, expiry).
+QList<RowsModel::Column> rentalListColumns();
+// Completed contracts (EXPCHK = 1): light cyan rows with the end date in red.
+void markCompletedContracts(RowsModel *model);
+// The ruled rental prints: portrait, 38 rows a page.
+GridReportSpec TFmPrRent();
+GridReportSpec TFmPrExpirRent();
+
+} // namespace dovra

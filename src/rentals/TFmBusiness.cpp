@@ -1,0 +1,526 @@
+#include "TFmBusiness.h"
+
+#include "TFmImage.h"
+#include "TfmBizMemo.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "data/Serials.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "reports/SheetExport.h"
+#include "ui/CloseScreen.h"
+#include "ui/DataGrid.h"
+#include "ui/InputLimits.h"
+#include "ui/KeyNav.h"
+#include "ui/Prompt.h"
+#include "ui/RowsModel.h"
+#include "users/LoginState.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+const QStringList TFmBusiness::kSlotColumns = {QStringLiteral("FRONTIMG"), QStringLiteral("BACKIMG"),
+                                               QStringLiteral("LEFTSIDEIMG"), QStringLiteral("RIGHTSIDEIMG")};
+
+namespace {
+
+struct FieldSpec {
+    const char *name, *label, *column;
+    int length, bytes;
+};
+const FieldSpec kFields[] = {
+    {"KeraeEdit", "거래처명", "CARNO", 30, 30},   {"EdOfficeTel", "전화번호", "TEL", 20, 20},
+    {"EdOfficeFax", "팩스번호", "FAX", 20, 20},   {"EdSaJang", "대표자명", "NAME", 30, 30},
+    {"NumEdit", "사업자번호", "SAUPJANO", 14, 15}, {"EdMail", "E-메일", "EMAIL", 30, 30},
+    {"UpTaeEdit", "업  태", "UPTE", 20, 50},      {"UpJongEdit", "종  목", "JONGMOK", 20, 50},
+    {"edEtcTel", "기타연락처", "ETCTEL", 20, 30}, {"edManager", "담당자", "MANAGER", 20, 30},
+    {"JusoEdit1", "주  소", "ADDR", 100, 100},    {"EtcEdit", "비  고", "COMMENT", 100, 100},
+};
+const char *const kSlotTitles[] = {"계약서", "신분증", "기타사진1", "기타사진2"};
+
+QPushButton *makeButton(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// COMMENT is a reserved word: the column is always written quoted.
+QString columnSql(const QString &column)
+{
+    return column == QLatin1String("COMMENT") ? QStringLiteral("\"COMMENT\"") : column;
+}
+
+} // namespace
+
+TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
+    : QWidget(parent)
+    , today([] { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); })
+    , m_ctx(std::move(context))
+{
+    setObjectName(QStringLiteral("TFmBusiness"));
+    setWindowTitle(QStringLiteral("거래처 등록"));
+    const bool upgraded = Schema::upgradeAtClientScreen(m_ctx.dm.AdoConnR, m_ctx.prompt);
+
+    auto *card = new QGridLayout;
+    card->setHorizontalSpacing(6);
+    QList<QWidget *> chain;
+    int i = 0;
+    for (const FieldSpec &f : kFields) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QLatin1String(f.name));
+        e->setMaxLength(f.length);
+        auto *label = new QLabel(QString::fromUtf8(f.label));
+        label->setBuddy(e);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const bool wide = f.length == 100;
+        const int row = wide ? 6 + (i - 10) : i / 2, col = wide ? 0 : (i % 2) * 2;
+        card->addWidget(label, row, col);
+        card->addWidget(e, row, col + 1, 1, wide ? 3 : 1);
+        m_fields.append({e, QLatin1String(f.column), QString::fromUtf8(f.label), f.bytes});
+        chain.append(e);
+        ++i;
+    }
+    KeraeEdit = m_fields.first().edit;
+    CodeEdit = new QLineEdit(this);
+    CodeEdit->setObjectName(QStringLiteral("CodeEdit"));
+    CodeEdit->setInputMask(QStringLiteral("9999-99-99-99999;_"));
+    CodeEdit->setReadOnly(true);
+    CodeEdit->hide();
+
+    auto *add = makeButton(QStringLiteral("AddBtn"), QStringLiteral("추가저장(&S)"));
+    auto *modify = makeButton(QStringLiteral("SaveBtn"), QStringLiteral("수정저장(&A)"));
+    auto *del = makeButton(QStringLiteral("DelBtn"), QStringLiteral("삭제(&D)"));
+    auto *clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    auto *excel = makeButton(QStringLiteral("Btn_Excel"), QStringLiteral("엑셀변환"));
+    auto *memo = makeButton(QStringLiteral("BitBtn1"), QStringLiteral("기타사항 등록"));
+    auto *photo = makeButton(QStringLiteral("BtnPicture"), QStringLiteral("사진 등록"));
+    auto *closeButton = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    connect(add, &QPushButton::clicked, this, [this] { save(false); });
+    connect(modify, &QPushButton::clicked, this, [this] { save(true); });
+    connect(del, &QPushButton::clicked, this, &TFmBusiness::deleteClient);
+    connect(clear, &QPushButton::clicked, this, &TFmBusiness::clearCard);
+    connect(excel, &QPushButton::clicked, this, &TFmBusiness::exportSheet);
+    connect(memo, &QPushButton::clicked, this, &TFmBusiness::openMemo);
+    connect(photo, &QPushButton::clicked, this, &TFmBusiness::openPhotos);
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    // The photo screen arrives later: its checks are in place, the button waits for it.
+    photo->setEnabled(false);
+    if (upgraded && m_ctx.login.readOnlyB())
+        for (QPushButton *b : {add, modify, clear, del}) b->setEnabled(false);
+
+    // The four slot previews.
+    auto *previews = new QHBoxLayout;
+    for (int s = 0; s < 4; ++s) {
+        auto *box = new QGroupBox(QString::fromUtf8(kSlotTitles[s]));
+        auto *l = new QLabel;
+        l->setObjectName(QStringLiteral("ImgSlot%1").arg(s + 1));
+        l->setFixedSize(120, 120);
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setAlignment(Qt::AlignCenter);
+        l->installEventFilter(this);
+        auto *bl = new QVBoxLayout(box);
+        bl->addWidget(l);
+        previews->addWidget(box);
+        m_previews.append(l);
+        m_previewFiles.append(QString());
+    }
+
+    EdSearUpChe = new QLineEdit;
+    EdSearUpChe->setObjectName(QStringLiteral("EdSearUpChe"));
+    EdSearUpChe->setMaxLength(30);
+    connect(EdSearUpChe, &QLineEdit::returnPressed, this, &TFmBusiness::search);
+    auto *searchBox = new QHBoxLayout;
+    auto *searchLabel = new QLabel(QStringLiteral("거래처 찾기"));
+    searchLabel->setBuddy(EdSearUpChe);
+    searchBox->addWidget(searchLabel);
+    searchBox->addWidget(EdSearUpChe, 1);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {add, modify, del, clear, excel, memo, photo}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+
+    m_model = new RowsModel(this);
+    m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("거래처명"), {}}, {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
+                         {QStringLiteral("FAX"), QStringLiteral("팩스번호"), {}}, {QStringLiteral("NAME"), QStringLiteral("대표자명"), {}},
+                         {QStringLiteral("SAUPJANO"), QStringLiteral("사업자등록번호"), {}}, {QStringLiteral("EMAIL"), QStringLiteral("E-메일"), {}},
+                         {QStringLiteral("UPTE"), QStringLiteral("업태"), {}}, {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},
+                         {QStringLiteral("ETCTEL"), QStringLiteral("기타연락처"), {}}, {QStringLiteral("ADDR"), QStringLiteral("주  소"), {}},
+                         {QStringLiteral("MANAGER"), QStringLiteral("담당자"), {}}, {QStringLiteral("COMMENT"), QStringLiteral("비  고"), {}}});
+    GridUpChe = new DataGrid;
+    GridUpChe->setObjectName(QStringLiteral("GridUpChe"));
+    GridUpChe->setModel(m_model);
+    GridUpChe->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(GridUpChe, &DataGrid::rowChosen, this, &TFmBusiness::loadClient);
+    GridUpChe->installEventFilter(this);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(card, 1);
+    auto *right = new QVBoxLayout;
+    right->addLayout(searchBox);
+    right->addLayout(previews);
+    right->addStretch();
+    top->addLayout(right);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(new QLabel(QStringLiteral("선택: 더블클릭,엔터키")));
+    layout->addWidget(GridUpChe, 1);
+    resize(1180, 640);
+
+    m_nav = new KeyNav(this);
+    m_nav->setChain(chain);
+    // From the remarks, Enter and Down go to the add button.
+    m_nav->onEnter(m_fields.last().edit, [add] { add->setFocus(); return true; });
+    m_fields.last().edit->installEventFilter(this);
+    reload();
+    KeraeEdit->setFocus();
+}
+
+bool TFmBusiness::reload()
+{
+    try {
+        m_model->setRows(m_ctx.dm.AdoConnR.query(QStringLiteral("select * from Business Order by  CarNo")));
+        m_listOpen = true;
+        GridUpChe->setCurrentRowIndex(0);
+        return true;
+    } catch (const DbError &) {
+        m_listOpen = false;
+        return false;
+    }
+}
+
+int TFmBusiness::currentRow() const
+{
+    const int r = GridUpChe->currentRowIndex();
+    return r >= 0 ? r : (m_model->rowCount() > 0 ? 0 : -1);
+}
+
+bool TFmBusiness::noClientLoaded() const
+{
+    QString code = CodeEdit->displayText();
+    code.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return code.trimmed() == QLatin1String("-  -  -") || code.trimmed().isEmpty();
+}
+
+QString TFmBusiness::photoFolderName(int row) const
+{
+    const QString dir = m_model->text(row, QStringLiteral("SAJINDIR")).trimmed();
+    return dir.isEmpty() ? m_model->text(row, QStringLiteral("CARNO")) : dir;
+}
+
+void TFmBusiness::loadClient(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    GridUpChe->setCurrentRowIndex(row);
+    QString code = m_model->text(row, QStringLiteral("CUSTNO"));
+    CodeEdit->setText(code.remove(QLatin1Char('-')));
+    for (const Field &f : std::as_const(m_fields)) f.edit->setText(m_model->text(row, f.column));
+    const QString folder = m_ctx.dm.DataFolder() + QStringLiteral("PIC/") + photoFolderName(row);
+    for (int s = 0; s < 4; ++s) {
+        const QString number = m_model->text(row, kSlotColumns[s]).trimmed();
+        const QString file = folder + QLatin1Char('/') + number + QStringLiteral(".JPG");
+        QPixmap pixmap;
+        if (!number.isEmpty() && QFileInfo::exists(file) && pixmap.load(file)) {
+            m_previews[s]->setPixmap(pixmap.scaled(m_previews[s]->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_previewFiles[s] = file;
+        } else {
+            m_previews[s]->clear();
+            m_previewFiles[s].clear();
+        }
+    }
+}
+
+QString TFmBusiness::slotFile(int slot) const
+{
+    return m_previewFiles.value(slot);
+}
+
+bool TFmBusiness::slotShown(int slot) const
+{
+    return slot >= 0 && slot < m_previews.size() && !m_previews[slot]->pixmap().isNull();
+}
+
+void TFmBusiness::search()
+{
+    const QString wanted = EdSearUpChe->text().trimmed();
+    if (wanted.isEmpty()) return;
+    GridUpChe->setUpdatesEnabled(false);
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QString name = m_model->text(r, QStringLiteral("CARNO"));
+        if (name == wanted || name.contains(wanted, Qt::CaseInsensitive)) {
+            GridUpChe->setUpdatesEnabled(true);
+            loadClient(r);
+            return;
+        }
+    }
+    GridUpChe->setUpdatesEnabled(true);
+}
+
+void TFmBusiness::moveToCustNo(const QString &custNo)
+{
+    const int r = m_model->find(QStringLiteral("CUSTNO"), custNo);
+    if (r >= 0) GridUpChe->setCurrentRowIndex(r);
+}
+
+void TFmBusiness::clearCard()
+{
+    for (const Field &f : std::as_const(m_fields)) f.edit->clear();
+    CodeEdit->clear();
+    KeraeEdit->setFocus();
+}
+
+void TFmBusiness::save(bool modify)
+{
+    const QString name = TrimText(KeraeEdit->text());
+    if (name.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("거래처명이 누락이 되어 있습니다."));
+        KeraeEdit->setFocus();
+        return;
+    }
+    for (const Field &f : std::as_const(m_fields))
+        if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.length)) return;
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    QString custNo;
+    try {
+        if (modify) {
+            if (noClientLoaded()) {
+                m_ctx.prompt.message(QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+                return;
+            }
+            const int row = currentRow();
+            const QString old = row >= 0 ? m_model->text(row, QStringLiteral("CARNO")) : QString();
+            if (name != old.trimmed()
+                && !m_ctx.prompt.question(QStringLiteral("거래처명이 수정됩니다. 거래처명외 다른 항목 수정은\n\n"
+                                                         "해당자료를 더블클릭한후에 이용하세요.\n\n수정하시겠습니까?"),
+                                          QStringLiteral("질문"), Prompt::Button::No))
+                return;
+            custNo = m_model->text(row, QStringLiteral("CUSTNO"));
+            QStringList assigned;
+            for (const Field &f : std::as_const(m_fields)) assigned << columnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
+            db.startTransaction();
+            db.execute(QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
+            db.commit();
+        } else {
+            db.startTransaction();
+            const DbRows same = db.query(QStringLiteral("Select CarNo From Business Where CarNo=%1 ").arg(QuotedText(name)));
+            if (!same.isEmpty()) {
+                db.rollback();
+                m_ctx.prompt.message(QStringLiteral("동일한 거래처명이 이미 등록되어 있습니다.\n\n거래처명:") + same.text(0, QStringLiteral("CARNO")));
+                return;
+            }
+            const QString day = today();
+            const DbRows largest = db.query(largestSerialSql(QStringLiteral("Business"), QStringLiteral("CustNo"), QStringLiteral("CustID"), day));
+            custNo = nextDailySerial(day, largest.text(0, QStringLiteral("CUSTID")));
+            QStringList columns{QStringLiteral("CUSTNO")}, values{QuotedText(custNo)};
+            for (const Field &f : std::as_const(m_fields)) {
+                columns << columnSql(f.column);
+                values << QuotedText(f.edit->text());
+            }
+            db.execute(QStringLiteral("INSERT INTO BUSINESS (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+            db.commit();
+        }
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+            return;
+        }
+        m_ctx.prompt.message(QStringLiteral("중복된 거래처명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
+        return;
+    }
+    QString shown = custNo;
+    CodeEdit->setText(shown.remove(QLatin1Char('-')));
+    reload();
+    moveToCustNo(custNo);
+}
+
+void TFmBusiness::deleteClient()
+{
+    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 거래처를 삭제하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::Yes)) return;
+    if (m_model->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const int row = currentRow();
+    const QString name = m_model->text(row, QStringLiteral("CARNO"));
+    const QString next = row + 1 < m_model->rowCount() ? m_model->text(row + 1, QStringLiteral("CUSTNO"))
+                                                       : (row > 0 ? m_model->text(row - 1, QStringLiteral("CUSTNO")) : QString());
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    try {
+        db.startTransaction();
+        if (db.execute(QStringLiteral("DELETE FROM BUSINESS WHERE CARNO=%1").arg(QuotedText(name))).affected == 0)
+            throw DbError(QStringLiteral("row is gone"));
+        db.commit();
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+            return;
+        }
+        m_ctx.prompt.message(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\n\n"
+                                            "화면을 최근 자료로 갱신 하겠습니다."));
+        reload();
+        return;
+    }
+    reload();
+    const int r = m_model->find(QStringLiteral("CUSTNO"), next);
+    if (r >= 0) loadClient(r);
+    else clearCard();
+}
+
+QString TFmBusiness::exportSheet()
+{
+    if (!m_listOpen) {
+        m_ctx.prompt.message(QStringLiteral("자료를 먼저 호출하세요."));
+        return QString();
+    }
+    if (m_model->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
+        return QString();
+    }
+    SheetSection s;
+    s.title = QStringLiteral("거래처리스트");
+    s.titleColumn = 4;
+    QStringList fields;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        s.columns.append({m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), false, {}});
+        fields << QStringList({"CARNO", "TEL", "FAX", "NAME", "SAUPJANO", "EMAIL", "UPTE", "JONGMOK", "ETCTEL", "ADDR", "MANAGER", "COMMENT"})[c];
+    }
+    const DbRows &rows = m_model->rows();
+    s.rowCount = rows.size();
+    s.cell = [&rows, fields](int r, int c) { return rows.value(r, fields[c]); };
+    const int remembered = GridUpChe->currentRowIndex();
+    SheetExporter exporter(m_ctx.prompt, this);
+    if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
+    const QString path = exporter.run({QStringLiteral("거래처"), {s}}, QStringLiteral("거래처"));
+    GridUpChe->setCurrentRowIndex(remembered);
+    return path;
+}
+
+void TFmBusiness::openMemo()
+{
+    const QString name = TrimText(KeraeEdit->text());
+    if (name.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("거래처명을 불러오세요."));
+        return;
+    }
+    try {
+        if (m_ctx.dm.AdoConnR.query(QStringLiteral("Select CarNo from Business where CarNo=%1").arg(QuotedText(name))).isEmpty()) {
+            m_ctx.prompt.message(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요"));
+            return;
+        }
+    } catch (const DbError &e) {
+        m_ctx.prompt.message(e.message());
+        return;
+    }
+    TfmBizMemo memo(m_ctx.dm, m_ctx.prompt, name, this);
+    memo.exec();
+}
+
+void TFmBusiness::openPhotos()
+{
+    if (m_model->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("거래처를 먼저 등록한후 사진을 추가하세요."));
+        KeraeEdit->setFocus();
+        return;
+    }
+    if (noClientLoaded()) {
+        m_ctx.prompt.message(QStringLiteral("사진을 추가할 자료를 더블클릭하여 선택해 주십시오"));
+        return;
+    }
+    const QString name = TrimText(KeraeEdit->text());
+    if (name.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("하단의 자료를 더블클릭하여 거래처를 불러온후 사진을 추가하세요"));
+        return;
+    }
+    const int row = currentRow();
+    if (name != m_model->text(row, QStringLiteral("CARNO")).trimmed()) {
+        m_ctx.prompt.message(QStringLiteral("해당자료를 더블클릭한후에 이용하세요."));
+        return;
+    }
+    if (!openPhotoScreen) return;
+    const QString custNo = m_model->text(row, QStringLiteral("CUSTNO"));
+    openPhotoScreen(m_model->text(row, QStringLiteral("CARNO")));
+    reload();
+    const int again = m_model->find(QStringLiteral("CUSTNO"), custNo);
+    if (again >= 0) loadClient(again);
+}
+
+void TFmBusiness::showSlot(int slot)
+{
+    if (m_model->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("거래처를 먼저 등록하세요."));
+        return;
+    }
+    if (noClientLoaded()) {
+        m_ctx.prompt.message(QStringLiteral("하단의 자료를 더블클릭하여 선택해 주십시오"));
+        return;
+    }
+    const QString name = TrimText(KeraeEdit->text());
+    if (name.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("하단의 자료를 더블클릭하여 거래처를 불러오세요."));
+        return;
+    }
+    if (name != m_model->text(currentRow(), QStringLiteral("CARNO")).trimmed()) {
+        m_ctx.prompt.message(QStringLiteral("아래 목록에서 해당자료를 더블클릭한후에 이용하세요."));
+        return;
+    }
+    const QString file = slotFile(slot);
+    if (file.isEmpty() || !QFileInfo::exists(file)) return;
+    TFmImage viewer(file, this);
+    viewer.exec();
+}
+
+bool TFmBusiness::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const int slot = m_previews.indexOf(qobject_cast<QLabel *>(watched));
+        if (slot >= 0) {
+            showSlot(slot);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        // From the remarks, Down also goes to the add button.
+        if (watched == m_fields.last().edit && key->key() == Qt::Key_Down) {
+            findChild<QPushButton *>(QStringLiteral("AddBtn"))->setFocus();
+            return true;
+        }
+        // Left and Right scroll the list sideways.
+        if (watched == GridUpChe && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            QScrollBar *bar = GridUpChe->horizontalScrollBar();
+            bar->setValue(bar->value() + (key->key() == Qt::Key_Right ? 1 : -1) * bar->singleStep() * 4);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFmBusiness::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        closeScreen(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace dovra

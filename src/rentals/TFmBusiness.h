@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace dovra {
+
+class DataGrid;
+class KeyNav;
+class RowsModel;
+
+// The client register: the card, the list, memo, photo previews and export.
+class TFmBusiness : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmBusiness(ScreenContext context, QWidget *parent = nullptr);
+
+    static const QStringList kSlotColumns;   // FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG
+    // "today" for the client numbers; replaceable in tests.
+    std::function<QString()> today;
+    // Opens the photo screen for a client; empty until that screen exists.
+    std::function<void(const QString &client)> openPhotoScreen;
+
+    bool reload();
+    void loadClient(int row);
+    void search();
+    void save(bool modify);
+    void deleteClient();
+    void clearCard();
+    QString exportSheet();
+    void openMemo();
+    void openPhotos();
+    void showSlot(int slot);
+    // The preview file of a slot for the loaded client, empty when none.
+    QString slotFile(int slot) const;
+    bool slotShown(int slot) const;
+    int currentRow() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Field {
+        QLineEdit *edit;
+        QString column;
+        QString label;
+        int length;
+    };
+    bool noClientLoaded() const;
+    QString photoFolderName(int row) const;
+    void moveToCustNo(const QString &custNo);
+
+    ScreenContext m_ctx;
+    QList<Field> m_fields;
+    QLineEdit *KeraeEdit;
+    QLineEdit *CodeEdit;
+    QLineEdit *EdSearUpChe;
+    RowsModel *m_model;
+    DataGrid *GridUpChe;
+    QList<QLabel *> m_previews;
+    QStringList m_previewFiles;
+    KeyNav *m_nav;
+    bool m_listOpen = false;
+};
+
+} // namespace dovra

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+
+namespace dovra {
+
+class ContractCard;
+class DataGrid;
+class KeyNav;
+class RowsModel;
+class VehiclePicker;
+
+// Rental contracts of one vehicle: pick the vehicle, list its contracts,
+// add, modify and delete them on the card.
+class TFmCarRent : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmCarRent(ScreenContext context, QWidget *parent = nullptr);
+
+    void search();
+    void selectRow(int row);
+    void save(bool modify);
+    void deleteContract();
+    void clearCard();
+    bool searched() const { return m_searched; }
+    int rowCount() const;
+    // Re-runs the list and empties the card (after a change elsewhere).
+    void refreshFromOutside();
+    VehiclePicker *vehiclePicker() const { return m_vehicles; }
+    ContractCard *card() const { return m_card; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    ScreenContext m_ctx;
+    QLineEdit *EdCarNo;
+    QLineEdit *edCarName;
+    QComboBox *ComboBox1;
+    ContractCard *m_card;
+    RowsModel *QyCarFix;
+    DataGrid *GridCarFix;
+    VehiclePicker *m_vehicles;
+    KeyNav *m_nav;
+    KeyNav *m_cardNav;
+    bool m_searched = false;
+    QString m_listCar;
+};
+
+} // namespace dovra

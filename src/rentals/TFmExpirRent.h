@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+
+namespace dovra {
+
+class DataGrid;
+class DateEdit;
+class RowsModel;
+
+// For a period, each vehicle's contract with the latest end date in it.
+class TFmExpirRent : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFmExpirRent(ScreenContext context, QWidget *parent = nullptr);
+
+    bool search();
+    void print();
+    int rowCount() const;
+    const RowsModel *model() const { return m_model; }
+    void setPeriod(const QString &from, const QString &to);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    ScreenContext m_ctx;
+    QComboBox *cBoxFilter;
+    DateEdit *EdDay1;
+    DateEdit *EdDay2;
+    QPushButton *m_print;
+    RowsModel *m_model;
+    DataGrid *DgSafe;
+    bool m_searched = false;
+};
+
+} // namespace dovra

@@ -1,0 +1,86 @@
+#include "TfmBizMemo.h"
+
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "ui/Prompt.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+TfmBizMemo::TfmBizMemo(TDM &dm, Prompt &prompt, const QString &client, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_prompt(prompt)
+    , m_client(client)
+{
+    setObjectName(QStringLiteral("TfmBizMemo"));
+    Schema::upgradeAtClientMemo(dm.AdoConnR, prompt);
+    setWindowTitle(client + QStringLiteral(" 의 기타사항 등록"));
+    m_memo = new QPlainTextEdit;
+    m_memo->setObjectName(QStringLiteral("MemoInfo"));
+    try {
+        const DbRows r = dm.AdoConnR.query(QStringLiteral("select * from BizMemo where CarNo=%1").arg(QuotedText(client)));
+        if (!r.isEmpty()) m_memo->setPlainText(r.text(0, QStringLiteral("INFO")));
+    } catch (const DbError &) {
+    }
+    m_memo->moveCursor(QTextCursor::End);
+    auto *save = new QPushButton(QStringLiteral("저 장(&A)"));
+    save->setObjectName(QStringLiteral("BtnSave"));
+    save->setAutoDefault(false);
+    auto *close = new QPushButton(QStringLiteral("종 료(F12)"));
+    close->setObjectName(QStringLiteral("BtnClose"));
+    close->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &TfmBizMemo::save);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_memo, 1);
+    layout->addLayout(buttons);
+    resize(620, 420);
+    m_memo->setFocus();
+}
+
+void TfmBizMemo::save()
+{
+    DbConnection &db = m_dm.AdoConnR;
+    try {
+        db.startTransaction();
+        // The memo goes in as a bound parameter: it may be long and hold any text.
+        if (db.query(QStringLiteral("select CarNo from BizMemo where CarNo=?"), {m_client}).isEmpty())
+            db.execute(QStringLiteral("insert into BizMemo (CarNo, Info) values (?, ?)"), {m_client, m_memo->toPlainText()});
+        else
+            db.execute(QStringLiteral("update BizMemo set Info=? where CarNo=?"), {m_memo->toPlainText(), m_client});
+        db.commit();
+        m_prompt.message(QStringLiteral("저장하였습니다."));
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+        } catch (const DbError &) {
+            m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
+            return;
+        }
+        m_prompt.message(QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다."));
+    }
+}
+
+void TfmBizMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace dovra

@@ -1,0 +1,285 @@
+#include "TfmTotalRent.h"
+
+#include "RentalLists.h"
+#include "TFmCarRent.h"
+#include "TFmCarRentEdit.h"
+#include "VehiclePicker.h"
+#include "data/DbError.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "reports/ReportOutput.h"
+#include "ui/DataGrid.h"
+#include "ui/Inputs.h"
+#include "ui/KeyNav.h"
+#include "ui/NumberFormat.h"
+#include "ui/PickList.h"
+#include "ui/Prompt.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+namespace {
+QPushButton *makeButton(const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
+    : QDialog(parent)
+    , m_ctx(std::move(context))
+{
+    setObjectName(QStringLiteral("TfmTotalRent"));
+    setWindowTitle(QStringLiteral("거래처별/차량별 임대현황"));
+    runCard = [](TFmCarRentEdit &card) { card.exec(); };
+
+    deStartDay = new DateEdit;
+    deStartDay->setObjectName(QStringLiteral("deStartDay"));
+    DeEndDay = new DateEdit;
+    DeEndDay->setObjectName(QStringLiteral("DeEndDay"));
+    const auto period = monthPeriod(QDate::currentDate());
+    deStartDay->setDateText(period.first);
+    DeEndDay->setDateText(period.second);
+    EdEnterName = new QLineEdit;
+    EdEnterName->setObjectName(QStringLiteral("EdEnterName"));
+    EdCarNo = new QLineEdit;
+    EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
+    edCarName = new QLineEdit;
+    edCarName->setObjectName(QStringLiteral("edCarName"));
+    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검 색(F2)"));
+    auto *clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    auto *printButton = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    connect(searchButton, &QPushButton::clicked, this, &TfmTotalRent::search);
+    connect(clear, &QPushButton::clicked, this, &TfmTotalRent::clearFilters);
+    connect(printButton, &QPushButton::clicked, this, &TfmTotalRent::print);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *filters = new QGridLayout;
+    auto label = [](const QString &t, QWidget *buddy) {
+        auto *l = new QLabel(t);
+        l->setBuddy(buddy);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    filters->addWidget(label(QStringLiteral("임대종료일"), deStartDay), 0, 0);
+    filters->addWidget(deStartDay, 0, 1);
+    filters->addWidget(new QLabel(QStringLiteral("∼")), 0, 2);
+    filters->addWidget(DeEndDay, 0, 3);
+    filters->addWidget(label(QStringLiteral("거래처명"), EdEnterName), 0, 4);
+    filters->addWidget(EdEnterName, 0, 5);
+    filters->addWidget(label(QStringLiteral("차량번호"), EdCarNo), 1, 0);
+    filters->addWidget(EdCarNo, 1, 1);
+    filters->addWidget(label(QStringLiteral("차     명"), edCarName), 1, 2);
+    filters->addWidget(edCarName, 1, 3, 1, 3);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {searchButton, clear, printButton}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+
+    m_model = new RowsModel(this);
+    m_model->setColumns(rentalListColumns());
+    markCompletedContracts(m_model);
+    GridJaeKo = new DataGrid;
+    GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
+    GridJaeKo->setModel(m_model);
+    connect(GridJaeKo, &DataGrid::rowChosen, this, &TfmTotalRent::editRow);
+    m_sumDeposit = new QLabel;
+    m_sumDeposit->setObjectName(QStringLiteral("LbSumDeposit"));
+    m_sumPay = new QLabel;
+    m_sumPay->setObjectName(QStringLiteral("LbSumPay"));
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(new QLabel(QStringLiteral("합계")));
+    footer->addStretch();
+    footer->addWidget(new QLabel(QStringLiteral("보증금")));
+    footer->addWidget(m_sumDeposit);
+    footer->addSpacing(24);
+    footer->addWidget(new QLabel(QStringLiteral("금액")));
+    footer->addWidget(m_sumPay);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addLayout(buttons);
+    layout->addWidget(new QLabel(QStringLiteral("수정: 더블클릭, 엔터키")));
+    layout->addWidget(GridJaeKo, 1);
+    layout->addLayout(footer);
+    resize(1060, 620);
+    updateSums();
+
+    m_clients = new PickList(this, QStringLiteral("ClientPicker"),
+                             {{QStringLiteral("CARNO"), QStringLiteral("거래처명"), 160},
+                              {QStringLiteral("TEL"), QStringLiteral("전화번호"), 110},
+                              {QStringLiteral("NAME"), QStringLiteral("대표자"), 90}});
+    connect(m_clients, &PickList::chosen, this, [this, searchButton](int row) {
+        EdEnterName->setText(m_clients->rows().text(row, QStringLiteral("CARNO")));
+        searchButton->setFocus();
+    });
+    m_vehicles = new VehiclePicker(this, m_ctx);
+    connect(m_vehicles, &PickList::chosen, this, [this, searchButton](int row) {
+        EdCarNo->setText(m_vehicles->rows().text(row, QStringLiteral("CARNO")));
+        edCarName->setText(m_vehicles->rows().text(row, QStringLiteral("CARNAME")));
+        searchButton->setFocus();
+    });
+    m_nav = new KeyNav(this);
+    m_nav->setChain({deStartDay, DeEndDay, EdEnterName, EdCarNo, edCarName});
+    m_nav->onEnter(EdEnterName, [this] {
+        try {
+            m_clients->popup(EdEnterName, m_ctx.dm.AdoConnR.query(
+                                              QStringLiteral("Select CarNo, Tel, Name, CustNo from Business  Where CarNo Like ")
+                                              + QuotedText(QLatin1Char('%') + TrimText(EdEnterName->text()) + QLatin1Char('%'))
+                                              + QStringLiteral(" Order by CarNo")));
+        } catch (const DbError &) {
+            m_ctx.prompt.message(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+        }
+        return true;
+    });
+    m_nav->onEnter(EdCarNo, [this] { m_vehicles->open(EdCarNo, true); return true; });
+    m_nav->onEnter(edCarName, [this] { m_vehicles->open(edCarName, false); return true; });
+
+    // A notice for the first two seconds.
+    m_notice = new QLabel(QStringLiteral("검색버튼을 누르면 자료가 불러옵니다."), this);
+    m_notice->setObjectName(QStringLiteral("LbNotice"));
+    m_notice->setStyleSheet(QStringLiteral("background: #fff8d0; border: 1px solid #c9b458; padding: 12px;"));
+    m_notice->adjustSize();
+    m_notice->move((width() - m_notice->width()) / 2, (height() - m_notice->height()) / 2);
+    m_notice->raise();
+    QTimer::singleShot(2000, m_notice, &QWidget::hide);
+    deStartDay->setFocus();
+}
+
+int TfmTotalRent::rowCount() const
+{
+    return m_model->rowCount();
+}
+
+QString TfmTotalRent::sumDeposit() const
+{
+    return m_sumDeposit->text();
+}
+
+QString TfmTotalRent::sumPay() const
+{
+    return m_sumPay->text();
+}
+
+void TfmTotalRent::updateSums()
+{
+    Money deposit, pay;
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        deposit += valueMoney(m_model->value(r, QStringLiteral("DEPOSIKEUM")));
+        pay += valueMoney(m_model->value(r, QStringLiteral("PAYKEUM")));
+    }
+    m_sumDeposit->setText(formatNumber(deposit, QStringLiteral("#,0")));
+    m_sumPay->setText(formatNumber(pay, QStringLiteral("#,0")));
+}
+
+bool TfmTotalRent::search()
+{
+    for (DateEdit *d : {deStartDay, DeEndDay}) {
+        QString t = d->dateText().trimmed();
+        t.remove(QLatin1Char(' '));
+        if (!d->hasValidDate() || t.size() != 10) {
+            m_ctx.prompt.message(QStringLiteral("임대종료일을 바르게 입력하세요"));
+            d->setFocus();
+            return false;
+        }
+    }
+    const QString from = deStartDay->dateText().trimmed(), to = DeEndDay->dateText().trimmed();
+    if (to < from) {
+        m_ctx.prompt.message(QStringLiteral("앞의 날짜가 뒤의 날짜보다 큽니다."));
+        return false;
+    }
+    if (m_ctx.dm.checkConnection() == TDM::Probe::Failed) {
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."));
+        return false;
+    }
+    QString sql = QStringLiteral("Select SEQNO,StartDay,EndDay,CarNo,CarName,DeposiKeum,PayKeum,EnterName,Bigo,ExpChk From CarRent "
+                                 "Where EndDay>=") + QuotedText(from) + QStringLiteral(" and EndDay<=") + QuotedText(to);
+    const QString client = TrimText(EdEnterName->text()), car = TrimText(EdCarNo->text());
+    if (!client.isEmpty()) sql += QStringLiteral(" and EnterName=") + QuotedText(client);
+    if (!car.isEmpty()) sql += QStringLiteral(" and CarNo=") + QuotedText(car);
+    sql += QStringLiteral(" order by EndDay DESC");
+    try {
+        m_model->setRows(m_ctx.dm.AdoConnR.query(sql));
+    } catch (const DbError &e) {
+        m_ctx.prompt.message(e.message());
+        return false;
+    }
+    m_searched = true;
+    m_notice->hide();
+    GridJaeKo->setCurrentRowIndex(0);
+    updateSums();
+    deStartDay->setFocus();
+    return true;
+}
+
+void TfmTotalRent::clearFilters()
+{
+    EdEnterName->clear();
+    EdCarNo->clear();
+    edCarName->clear();
+    m_model->setRows(DbRows());
+    m_searched = false;
+    updateSums();
+}
+
+void TfmTotalRent::print()
+{
+    PrintRequest request;
+    request.listOpen = m_searched;
+    request.rowCount = m_model->rowCount();
+    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
+    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
+    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
+    request.grid = GridJaeKo;
+    request.build = [this] {
+        ReportDocument doc = buildGridReport(TFmPrRent(), DbRowsSource(m_model->rows()));
+        doc.title = QStringLiteral("임대 현황");
+        return doc;
+    };
+    runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+}
+
+void TfmTotalRent::editRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    const QString seq = m_model->text(row, QStringLiteral("SEQNO"));
+    {
+        TFmCarRentEdit card(m_ctx, seq, this);
+        runCard(card);
+    }
+    // Back on the same contract, and the entry screen shows the change too.
+    if (m_searched) {
+        search();
+        const int r = m_model->find(QStringLiteral("SEQNO"), seq);
+        if (r >= 0) GridJaeKo->setCurrentRowIndex(r);
+    }
+    if (m_ctx.findScreen)
+        if (auto *entry = qobject_cast<TFmCarRent *>(m_ctx.findScreen(QStringLiteral("TFmCarRent")))) entry->refreshFromOutside();
+}
+
+void TfmTotalRent::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F2) {
+        search();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace dovra

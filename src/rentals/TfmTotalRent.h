@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/ScreenContext.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+
+namespace dovra {
+
+class DataGrid;
+class DateEdit;
+class KeyNav;
+class PickList;
+class RowsModel;
+class TFmCarRentEdit;
+class VehiclePicker;
+
+// Contracts ending in a period, by client and/or vehicle, with sums.
+class TfmTotalRent : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmTotalRent(ScreenContext context, QWidget *parent = nullptr);
+
+    bool search();
+    void clearFilters();
+    void print();
+    void editRow(int row);
+    int rowCount() const;
+    QString sumDeposit() const;
+    QString sumPay() const;
+    // Runs the contract card; replaceable in tests (the default shows it modally).
+    std::function<void(TFmCarRentEdit &)> runCard;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void updateSums();
+
+    ScreenContext m_ctx;
+    DateEdit *deStartDay;
+    DateEdit *DeEndDay;
+    QLineEdit *EdEnterName;
+    QLineEdit *EdCarNo;
+    QLineEdit *edCarName;
+    RowsModel *m_model;
+    DataGrid *GridJaeKo;
+    QLabel *m_sumDeposit;
+    QLabel *m_sumPay;
+    QLabel *m_notice;
+    PickList *m_clients;
+    VehiclePicker *m_vehicles;
+    KeyNav *m_nav;
+    bool m_searched = false;
+};
+
+} // namespace dovra
