@@ -51,6 +51,7 @@ TFmCarRentEdit::TFmCarRentEdit(ScreenContext &context, const QString &seqNo, QWi
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(upper);
     layout->addWidget(m_card);
+    layout->addStretch(1);
     layout->addLayout(buttons);
     resize(560, 360);
     m_nav = new KeyNav(this);

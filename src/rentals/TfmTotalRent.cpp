@@ -15,7 +15,6 @@
 #include "ui/PickList.h"
 #include "ui/Prompt.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,23 +65,29 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     connect(printButton, &QPushButton::clicked, this, &TfmTotalRent::print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto *filters = new QGridLayout;
     auto label = [](const QString &t, QWidget *buddy) {
         auto *l = new QLabel(t);
         l->setBuddy(buddy);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    filters->addWidget(label(QStringLiteral("임대종료일"), deStartDay), 0, 0);
-    filters->addWidget(deStartDay, 0, 1);
-    filters->addWidget(new QLabel(QStringLiteral("∼")), 0, 2);
-    filters->addWidget(DeEndDay, 0, 3);
-    filters->addWidget(label(QStringLiteral("거래처명"), EdEnterName), 0, 4);
-    filters->addWidget(EdEnterName, 0, 5);
-    filters->addWidget(label(QStringLiteral("차량번호"), EdCarNo), 1, 0);
-    filters->addWidget(EdCarNo, 1, 1);
-    filters->addWidget(label(QStringLiteral("차     명"), edCarName), 1, 2);
-    filters->addWidget(edCarName, 1, 3, 1, 3);
+    auto *filters = new QVBoxLayout;
+    auto *row1 = new QHBoxLayout;
+    row1->addWidget(label(QStringLiteral("임대종료일"), deStartDay));
+    row1->addWidget(deStartDay);
+    row1->addWidget(new QLabel(QStringLiteral("∼")));
+    row1->addWidget(DeEndDay);
+    row1->addSpacing(16);
+    row1->addWidget(label(QStringLiteral("거래처명"), EdEnterName));
+    row1->addWidget(EdEnterName, 1);
+    auto *row2 = new QHBoxLayout;
+    row2->addWidget(label(QStringLiteral("차량번호"), EdCarNo));
+    row2->addWidget(EdCarNo, 1);
+    row2->addSpacing(16);
+    row2->addWidget(label(QStringLiteral("차     명"), edCarName));
+    row2->addWidget(edCarName, 1);
+    filters->addLayout(row1);
+    filters->addLayout(row2);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {searchButton, clear, printButton}) buttons->addWidget(b);
     buttons->addStretch();

@@ -1,0 +1,176 @@
+#include "rentals/TFmBusiness.h"
+#include "rentals/TfmBizMemo.h"
+#include "support/ScreenFixture.h"
+#include "support/Xlsx.h"
+#include "ui/DataGrid.h"
+#include "ui/RowsModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+using namespace dovra;
+
+class Clients : public test::ScreenFixture {
+protected:
+    std::unique_ptr<TFmBusiness> open()
+    {
+        auto w = std::make_unique<TFmBusiness>(context());
+        w->today = [this] { return day; };
+        return w;
+    }
+    static QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
+    static RowsModel *list(QWidget *w) { return w->findChild<DataGrid *>(QStringLiteral("GridUpChe"))->rowsModel(); }
+    void add(TFmBusiness &w, const QString &name)
+    {
+        w.clearCard();
+        edit(&w, "KeraeEdit")->setText(name);
+        w.save(false);
+    }
+    QString day = QStringLiteral("2024-05-01");
+};
+
+TEST_F(Clients, NumbersPerDayAndDuplicateNames)
+{
+    auto w = open();
+    add(*w, QStringLiteral("가나상사"));
+    add(*w, QStringLiteral("O'Neil 건설"));
+    day = QStringLiteral("2024-05-02");
+    add(*w, QStringLiteral("다라상사"));
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT CUSTNO FROM BUSINESS WHERE CARNO = '가나상사'")), QStringLiteral("2024-05-01-00001"));
+    EXPECT_EQ(text(QStringLiteral("SELECT CUSTNO FROM BUSINESS WHERE CARNO = 'O''Neil 건설'")), QStringLiteral("2024-05-01-00002"));
+    EXPECT_EQ(text(QStringLiteral("SELECT CUSTNO FROM BUSINESS WHERE CARNO = '다라상사'")), QStringLiteral("2024-05-02-00001"));
+
+    add(*w, QStringLiteral("  가나상사 "));
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("동일한 거래처명이 이미 등록되어 있습니다.\n\n거래처명:가나상사")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")), 3);
+    EXPECT_FALSE(db().inTransaction());
+    prompt.shown.clear();
+    add(*w, QStringLiteral("  "));
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("거래처명이 누락이 되어 있습니다.")));
+}
+
+TEST_F(Clients, RenameAndDeleteCarryMemoAndPhotosButNotRentals)
+{
+    auto w = open();
+    add(*w, QStringLiteral("O'Neil 건설"));
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가1')"));
+    db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM, ENTERNAME) VALUES ('2024-03-01','2024-03-31','가1',0,1,'O''Neil 건설')"));
+    {
+        TfmBizMemo memo(*dm, prompt, QStringLiteral("O'Neil 건설"));
+        EXPECT_EQ(memo.windowTitle(), QStringLiteral("O'Neil 건설 의 기타사항 등록"));
+        memo.memo()->setPlainText(QStringLiteral("첫째 줄\n둘째 줄 '인용'"));
+        memo.save();
+    }
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("저장하였습니다."));
+    {
+        TfmBizMemo memo(*dm, prompt, QStringLiteral("O'Neil 건설"));
+        EXPECT_EQ(memo.memo()->toPlainText(), QStringLiteral("첫째 줄\n둘째 줄 '인용'"));
+        EXPECT_EQ(memo.memo()->textCursor().position(), memo.memo()->toPlainText().size()); // caret at the end
+    }
+    db().execute(QStringLiteral("INSERT INTO BIZSAJIN VALUES ('O''Neil 건설', 1, '계약서 사본')"));
+
+    w->loadClient(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("O'Neil 건설")));
+    edit(w.get(), "KeraeEdit")->setText(QStringLiteral("오닐 건설"));
+    prompt.shown.clear();
+    prompt.answers = {false};
+    w->save(true);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].defaultButton, Prompt::Button::No);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSINESS WHERE CARNO = '오닐 건설'")), 0);
+    prompt.answers = {true};
+    w->save(true);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BIZMEMO WHERE CARNO = '오닐 건설'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BIZSAJIN WHERE CARNO = '오닐 건설'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT WHERE ENTERNAME = 'O''Neil 건설'")), 1);
+
+    // Delete: memo and photo rows go, the photo file stays.
+    const QString folder = dm->DataFolder() + QStringLiteral("PIC/오닐 건설");
+    QDir().mkpath(folder);
+    QImage(10, 10, QImage::Format_RGB32).save(folder + QStringLiteral("/001.JPG"), "JPG");
+    prompt.answers = {true};
+    w->deleteClient();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BIZMEMO")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BIZSAJIN")), 0);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/001.JPG")));
+    prompt.shown.clear();
+    prompt.answers = {true};
+    w->deleteClient();
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+}
+
+TEST_F(Clients, SearchPreviewsAndChecks)
+{
+    db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO, FRONTIMG, BACKIMG) VALUES ('한빛건설', '2024-01-01-00001', '001', '002')"));
+    db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('대성중기', '2024-01-01-00002')"));
+    db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('한빛건설 2공장', '2024-01-01-00003')"));
+    const QString folder = dm->DataFolder() + QStringLiteral("PIC/한빛건설");
+    QDir().mkpath(folder);
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(folder + QStringLiteral("/001.JPG"), "JPG"));
+
+    std::vector<QString> ddl;
+    db().statementObserver = [&](const QString &sql) { if (sql.startsWith(QLatin1String("ALTER")) || sql.startsWith(QLatin1String("CREATE"))) ddl.push_back(sql); };
+    auto w = open();
+    EXPECT_TRUE(ddl.empty()); // the database has the photo columns already
+    db().statementObserver = nullptr;
+
+    // Checks before a client is loaded.
+    w->openMemo();
+    w->openPhotos();
+    w->showSlot(0);
+    EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("거래처명을 불러오세요."), QStringLiteral("사진을 추가할 자료를 더블클릭하여 선택해 주십시오"),
+                                           QStringLiteral("하단의 자료를 더블클릭하여 선택해 주십시오")}));
+    edit(w.get(), "EdSearUpChe")->setText(QStringLiteral("한빛"));
+    w->search();
+    EXPECT_EQ(edit(w.get(), "KeraeEdit")->text(), QStringLiteral("한빛건설")); // first in name order
+    EXPECT_TRUE(w->slotShown(0));
+    EXPECT_FALSE(w->slotShown(1)); // the file is missing: empty, no message
+    EXPECT_FALSE(w->slotShown(2));
+    const int before = w->currentRow();
+    edit(w.get(), "EdSearUpChe")->setText(QStringLiteral("없는거래처"));
+    w->search();
+    EXPECT_EQ(w->currentRow(), before);
+
+    prompt.shown.clear();
+    edit(w.get(), "KeraeEdit")->setText(QStringLiteral("다른이름"));
+    w->openPhotos();
+    w->showSlot(0);
+    EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("해당자료를 더블클릭한후에 이용하세요."),
+                                           QStringLiteral("아래 목록에서 해당자료를 더블클릭한후에 이용하세요.")}));
+    prompt.shown.clear();
+    w->openMemo();
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("등록되지 않은 거래처입니다. 거래처등록에서 등록하여 사용하세요")));
+
+    // The photo screen opens for the current client once the checks pass.
+    QString photosFor;
+    w->openPhotoScreen = [&](const QString &client) { photosFor = client; };
+    w->loadClient(0);
+    w->openPhotos();
+    EXPECT_EQ(photosFor, QStringLiteral("대성중기"));
+
+    QTemporaryDir dir;
+    prompt.fileAnswers = {dir.filePath(QStringLiteral("clients.xlsx"))};
+    const test::XlsxContent x = test::readXlsx(w->exportSheet());
+    EXPECT_EQ(x.sheetNames, QStringList(QStringLiteral("거래처")));
+    EXPECT_EQ(x.cells.value(QStringLiteral("D1")), QStringLiteral("거래처리스트"));
+    EXPECT_EQ(x.cells.value(QStringLiteral("E3")), QStringLiteral("사업자등록번호"));
+    EXPECT_EQ(x.cells.value(QStringLiteral("A4")), QStringLiteral("대성중기"));
+}
+
+TEST_F(Clients, GradeBCannotChangeTheRegister)
+{
+    login = test::loginAs(LoginState::kGradeB);
+    auto w = open();
+    for (const char *name : {"AddBtn", "SaveBtn", "BtnClear", "DelBtn"})
+        EXPECT_FALSE(w->findChild<QPushButton *>(QLatin1String(name))->isEnabled()) << name;
+    EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("Btn_Excel"))->isEnabled());
+}

@@ -1,0 +1,73 @@
+#include "alarms/TFmAlarmShow.h"
+#include "app/Installation.h"
+#include "app/Settings.h"
+#include "rentals/ContractCard.h"
+#include "rentals/TFmBusiness.h"
+#include "rentals/TFmCarRent.h"
+#include "rentals/TFmCarRentEdit.h"
+#include "rentals/TFmExpirRent.h"
+#include "rentals/TfmTotalRent.h"
+#include "support/ScreenFixture.h"
+#include "ui/DataGrid.h"
+#include "ui/Inputs.h"
+#include "vehicles/TFmCarAdd.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+using namespace dovra;
+
+// The working screens with demo data, rendered into build/screenshots for a look.
+class Screens : public test::ScreenFixture {};
+
+TEST_F(Screens, WithDemoData)
+{
+    Installation::addDemoData(install.folder());
+    Settings::write(*dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    const QDate today = QDate::currentDate();
+    auto day = [&](int d) { return today.addDays(d).toString(QStringLiteral("yyyy-MM-dd")); };
+    const QString insert = QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, ENTERNAME, BIGO, EXPCHK) "
+                                          "VALUES ('%1','%2','%3','%4',%5,%6,'%7','%8',%9)");
+    db().execute(insert.arg(day(-40), day(-10), QStringLiteral("서울12가3456"), QStringLiteral("굴삭기 02W"), QStringLiteral("1000000"),
+                            QStringLiteral("2500000"), QStringLiteral("한빛건설"), QStringLiteral("현장 A")).arg(1));
+    db().execute(insert.arg(day(-9), day(5), QStringLiteral("서울12가3456"), QStringLiteral("굴삭기 02W"), QStringLiteral("1000000"),
+                            QStringLiteral("2500000"), QStringLiteral("한빛건설"), QStringLiteral("연장")).arg(0));
+    db().execute(insert.arg(day(-20), day(2), QStringLiteral("경기34나7890"), QStringLiteral("지게차 3톤"), QStringLiteral("500000"),
+                            QStringLiteral("1200000"), QStringLiteral("대성중기"), QString()).arg(0));
+    QDir().mkpath(QStringLiteral(DOVRA_SCREENSHOTS));
+    auto shot = [](QWidget &w, const char *name) {
+        w.resize(w.size().boundedTo(QSize(1366, 720)));
+        w.show();
+        EXPECT_TRUE(w.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/%1.png").arg(QLatin1String(name))));
+        w.hide();
+    };
+
+    TFmCarAdd cars(context());
+    cars.selectVehicle(0);
+    shot(cars, "vehicles");
+    TFmBusiness clients(context());
+    clients.loadClient(0);
+    shot(clients, "clients");
+    TFmCarRent rent(context());
+    rent.findChild<QLineEdit *>(QStringLiteral("EdCarNo"))->setText(QStringLiteral("서울12가3456"));
+    rent.search();
+    rent.selectRow(0);
+    shot(rent, "rental-entry");
+    TfmTotalRent status(context());
+    status.findChild<DateEdit *>(QStringLiteral("deStartDay"))->setDateText(day(-60));
+    status.findChild<DateEdit *>(QStringLiteral("DeEndDay"))->setDateText(day(30));
+    status.search();
+    shot(status, "rental-status");
+    {
+        ScreenContext ctx = context();
+        TFmCarRentEdit card(ctx, QStringLiteral("1"));
+        shot(card, "rental-card");
+    }
+    TFmExpirRent expiry(context());
+    expiry.setPeriod(day(-60), day(30));
+    expiry.search();
+    shot(expiry, "rental-expiry");
+    TFmAlarmShow alarms(*dm, prompt, login, scanDueAlarms(*dm, login, today), today);
+    shot(alarms, "alarms");
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
