@@ -59,6 +59,12 @@ void DateEdit::setDateText(const QString &text)
     setText(digits);
 }
 
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (dateText().trimmed() == QLatin1String("-  -")) setCursorPosition(0);
+}
+
 MoneyEdit::MoneyEdit(QWidget *parent, QString format) : QLineEdit(parent), m_format(std::move(format))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);

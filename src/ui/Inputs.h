@@ -20,6 +20,10 @@ public:
     QDate date() const;
     void setDateText(const QString &text);
     void clearDate() { setDateText(QString()); }
+
+protected:
+    // An empty box takes typing from its first digit, however it got the focus.
+    void focusInEvent(QFocusEvent *event) override;
 };
 
 // True for a ten-character "YYYY-MM-DD" text naming a real day.

@@ -9,6 +9,7 @@
 #include "ui/Inputs.h"
 #include "ui/RowsModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -286,4 +287,38 @@ TEST_F(Rentals, PrintsAndDefaultPeriods)
     EXPECT_EQ(monthPeriod(QDate(2023, 2, 10)), qMakePair(QStringLiteral("2023-02-01"), QStringLiteral("2023-02-28")));
     EXPECT_EQ(monthPeriod(QDate(2024, 4, 30)).second, QStringLiteral("2024-04-30"));
     EXPECT_EQ(monthPeriod(QDate(2024, 12, 1)).second, QStringLiteral("2024-12-31"));
+}
+
+TEST_F(Rentals, KeyboardFlowFromVehicleToSavedContract)
+{
+    TFmCarRent w(context());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto *car = edit(&w, "EdCarNo");
+    car->setFocus();
+    car->insert(QStringLiteral("서울")); // Hangul comes from the input method, not from key codes
+    QTest::keyClick(car, Qt::Key_Return); // the vehicle pick list opens
+    ASSERT_TRUE(w.vehiclePicker()->isShown());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // and Enter chooses
+    EXPECT_TRUE(w.searched());
+    auto type = [](const QString &text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    type(QStringLiteral("20240301"));
+    type(QStringLiteral("20240331"));
+    type(QStringLiteral("500000"));
+    type(QStringLiteral("1800000"));
+    qobject_cast<QLineEdit *>(QApplication::focusWidget())->insert(QStringLiteral("한빛"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the client pick list
+    ASSERT_TRUE(w.card()->clientPicker()->isShown());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.card()->edBiGo);
+    w.card()->edBiGo->insert(QStringLiteral("3월"));
+    w.save(false);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT STARTDAY || ' ' || ENDDAY || ' ' || ENTERNAME || ' ' || BIGO FROM CARRENT")),
+              QStringLiteral("2024-03-01 2024-03-31 한빛건설 3월"));
+    EXPECT_EQ(text(QStringLiteral("SELECT PAYKEUM FROM CARRENT")), QStringLiteral("1800000"));
 }
