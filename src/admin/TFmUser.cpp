@@ -1,4 +1,5 @@
 #include "TFmUser.h"
+#include "ui/Widgets.h"
 
 #include "CompanyFields.h"
 #include "TFmUserList.h"
@@ -23,16 +24,6 @@
 
 namespace dovra {
 
-namespace {
-QPushButton *button(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 TFmUser::TFmUser(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -52,8 +43,8 @@ TFmUser::TFmUser(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *pare
     m_picture->setFixedSize(140, 140);
     m_picture->setFrameShape(QFrame::StyledPanel);
     m_picture->setAlignment(Qt::AlignCenter);
-    auto *open = button(QStringLiteral("BtnOpen"), QStringLiteral("열기"));
-    auto *del = button(QStringLiteral("BtnPicDelete"), QStringLiteral("삭제"));
+    auto *open = makeButton(QStringLiteral("BtnOpen"), QStringLiteral("열기"));
+    auto *del = makeButton(QStringLiteral("BtnPicDelete"), QStringLiteral("삭제"));
     connect(open, &QPushButton::clicked, this, &TFmUser::openPicture);
     connect(del, &QPushButton::clicked, this, &TFmUser::deletePicture);
     auto *sealBox = new QGroupBox(QStringLiteral("직  인"));
@@ -71,9 +62,9 @@ TFmUser::TFmUser(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *pare
     auto *tabs = new QTabWidget;
     tabs->addTab(page, QStringLiteral("사용자 내역"));
 
-    auto *saveButton = button(QStringLiteral("BtnSave"), QStringLiteral("저 장(&S)"));
-    auto *listButton = button(QStringLiteral("BtnList"), QStringLiteral("상호추가"));
-    auto *closeButton = button(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    auto *saveButton = makeButton(QStringLiteral("BtnSave"), QStringLiteral("저 장(&S)"));
+    auto *listButton = makeButton(QStringLiteral("BtnList"), QStringLiteral("상호추가"));
+    auto *closeButton = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
     connect(saveButton, &QPushButton::clicked, this, &TFmUser::save);
     connect(listButton, &QPushButton::clicked, this, &TFmUser::openCompanyList);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -161,7 +152,7 @@ void TFmUser::save()
         m_dm.AdoConnR.commit();
         m_prompt.message(QStringLiteral("자료를 저장 하였습니다."));
     } catch (const DbError &) {
-        try { m_dm.AdoConnR.rollback(); } catch (const DbError &) {}
+        rollbackAfterError(m_dm.AdoConnR);
         m_prompt.message(QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"));
     }
 }

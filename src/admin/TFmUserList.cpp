@@ -1,4 +1,5 @@
 #include "TFmUserList.h"
+#include "ui/Widgets.h"
 
 #include "CompanyFields.h"
 #include "TFmUser.h"
@@ -46,12 +47,6 @@ TFmUserList::TFmUserList(TDM &dm, Prompt &prompt, const LoginState &login, TFmUs
     m_serial->setObjectName(QStringLiteral("EdSeqNo"));
     m_serial->hide();
 
-    auto makeButton = [](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
     auto *add = makeButton(QStringLiteral("BtnAdd"), QStringLiteral("추가 저장(&S)"));
     auto *modify = makeButton(QStringLiteral("BtnModify"), QStringLiteral("수정 저장(&A)"));
     auto *clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&C)"));
@@ -170,8 +165,7 @@ void TFmUserList::add()
         m_dm.AdoConnR.execute(QStringLiteral("INSERT INTO CARUSERLIST (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
         m_dm.AdoConnR.commit();
     } catch (const DbError &) {
-        bool rolledBack = true;
-        try { m_dm.AdoConnR.rollback(); } catch (const DbError &) { rolledBack = false; }
+        const bool rolledBack = rollbackAfterError(m_dm.AdoConnR);
         m_prompt.message(rolledBack ? QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")
                                     : QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
         return;
@@ -198,8 +192,7 @@ void TFmUserList::modify()
         m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSERLIST SET %1 WHERE SEQNO=%2").arg(assigned.join(QLatin1Char(',')), QuotedText(target)));
         m_dm.AdoConnR.commit();
     } catch (const DbError &) {
-        bool rolledBack = true;
-        try { m_dm.AdoConnR.rollback(); } catch (const DbError &) { rolledBack = false; }
+        const bool rolledBack = rollbackAfterError(m_dm.AdoConnR);
         m_prompt.message(rolledBack ? QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")
                                     : QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
         return;
@@ -226,8 +219,7 @@ void TFmUserList::deleteCurrent()
         if (result.affected == 0) throw DbError(QStringLiteral("row is gone"));
         m_dm.AdoConnR.commit();
     } catch (const DbError &) {
-        bool rolledBack = true;
-        try { m_dm.AdoConnR.rollback(); } catch (const DbError &) { rolledBack = false; }
+        const bool rolledBack = rollbackAfterError(m_dm.AdoConnR);
         if (!rolledBack) {
             m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         } else {

@@ -191,7 +191,7 @@ void Installation::addDemoData(const QString &folder)
             QStringLiteral("'90'"), day(-17), 0);
         db.commit();
     } catch (const DbError &) {
-        try { db.rollback(); } catch (const DbError &) {}
+        rollbackAfterError(db);
         throw;
     }
     db.disconnect();

@@ -254,7 +254,7 @@ Outcome applyUpgrade(DbConnection &db, Prompt &prompt, const UpgradeItem &item)
         db.commit();
         return Outcome::Applied;
     } catch (const DbError &) {
-        try { db.rollback(); } catch (const DbError &) {}
+        rollbackAfterError(db);
         if (!item.silent) prompt.message(kSaveErrorMessage);
         return Outcome::Failed;
     }

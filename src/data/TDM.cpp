@@ -56,6 +56,16 @@ void DbConnection::startTransaction()
 void DbConnection::commit() { m_db.commit(); }
 void DbConnection::rollback() { m_db.rollback(); }
 
+bool rollbackAfterError(DbConnection &db)
+{
+    try {
+        db.rollback();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 Query::Query(DbConnection &connection, QString text) : sql(std::move(text)), m_connection(connection) {}
 
 void Query::open()

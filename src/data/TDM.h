@@ -50,6 +50,11 @@ private:
     FbDatabase m_db;
 };
 
+// After a failed save: rolls the transaction back. False when even the
+// rollback failed (the connection is gone), which screens report as a
+// dropped network rather than as a save error.
+bool rollbackAfterError(DbConnection &db);
+
 // A query bound to the shared connection: SQL text set per use, opened into
 // rows, read through a current row like a data set.
 class Query {

@@ -183,9 +183,7 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
         db.commit();
         return Result::Saved;
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
             return Result::NetworkLost;
         }

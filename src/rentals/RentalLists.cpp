@@ -1,5 +1,8 @@
 #include "RentalLists.h"
 
+#include "app/ScreenContext.h"
+#include "reports/ReportOutput.h"
+
 #include <QColor>
 
 namespace dovra {
@@ -32,6 +35,24 @@ GridReportSpec rentPrint(const QString &title)
     return s;
 }
 } // namespace
+
+void printRentalList(ScreenContext &context, bool searched, const RowsModel *model, DataGrid *grid, const GridReportSpec &spec,
+                     const QString &jobTitle)
+{
+    PrintRequest request;
+    request.listOpen = searched;
+    request.rowCount = model->rowCount();
+    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
+    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
+    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
+    request.grid = grid;
+    request.build = [model, &spec, &jobTitle] {
+        ReportDocument doc = buildGridReport(spec, DbRowsSource(model->rows()));
+        doc.title = jobTitle;
+        return doc;
+    };
+    runReport(context.dm, context.prompt, context.reports, request);
+}
 
 GridReportSpec TFmPrRent()
 {

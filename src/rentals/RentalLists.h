@@ -13,4 +13,10 @@ void markCompletedContracts(RowsModel *model);
 GridReportSpec TFmPrRent();
 GridReportSpec TFmPrExpirRent();
 
+class DataGrid;
+struct ScreenContext;
+// Prints a searched contract list on its ruled form (refusals, row restore: the opener protocol).
+void printRentalList(ScreenContext &context, bool searched, const RowsModel *model, DataGrid *grid, const GridReportSpec &spec,
+                     const QString &jobTitle);
+
 } // namespace dovra

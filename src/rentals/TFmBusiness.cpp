@@ -1,4 +1,5 @@
 #include "TFmBusiness.h"
+#include "ui/Widgets.h"
 
 #include "TFmImage.h"
 #include "TfmBizMemo.h"
@@ -50,13 +51,6 @@ const FieldSpec kFields[] = {
 };
 const char *const kSlotTitles[] = {"계약서", "신분증", "기타사진1", "기타사진2"};
 
-QPushButton *makeButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 // COMMENT is a reserved word: the column is always written quoted.
 QString columnSql(const QString &column)
@@ -335,9 +329,7 @@ void TFmBusiness::save(bool modify)
             db.commit();
         }
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
             return;
         }
@@ -368,9 +360,7 @@ void TFmBusiness::deleteClient()
             throw DbError(QStringLiteral("row is gone"));
         db.commit();
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
             return;
         }

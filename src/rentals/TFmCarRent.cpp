@@ -1,4 +1,5 @@
 #include "TFmCarRent.h"
+#include "ui/Widgets.h"
 
 #include "ContractCard.h"
 #include "RentalLists.h"
@@ -28,16 +29,6 @@
 #include <QVBoxLayout>
 
 namespace dovra {
-
-namespace {
-QPushButton *makeButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 // Shared by the three contract lists.
 QList<RowsModel::Column> rentalListColumns()
@@ -149,6 +140,15 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
     EdCarNo->setFocus();
 }
 
+QString TFmCarRent::listSql(const QString &car) const
+{
+    const QString head = ComboBox1->currentIndex() == 0   ? QStringLiteral("Select First 50 SKIP 0 SEQNO,")
+                         : ComboBox1->currentIndex() == 1 ? QStringLiteral("Select First 100 SKIP 0 SEQNO,")
+                                                          : QStringLiteral("Select SEQNO,");
+    return head + QStringLiteral("StartDay,EndDay,CarNo,CarName,DeposiKeum,PayKeum,EnterName,Bigo,ExpChk From CarRent Where CarNo=")
+           + QuotedText(car) + QStringLiteral(" Order By EndDay DESC");
+}
+
 int TFmCarRent::rowCount() const
 {
     return QyCarFix->rowCount();
@@ -162,13 +162,8 @@ void TFmCarRent::search()
         EdCarNo->setFocus();
         return;
     }
-    const QString head = ComboBox1->currentIndex() == 0   ? QStringLiteral("Select First 50 SKIP 0 SEQNO,")
-                         : ComboBox1->currentIndex() == 1 ? QStringLiteral("Select First 100 SKIP 0 SEQNO,")
-                                                          : QStringLiteral("Select SEQNO,");
     try {
-        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(head + QStringLiteral("StartDay,EndDay,CarNo,CarName,DeposiKeum,PayKeum,EnterName,Bigo,ExpChk "
-                                                                       "From CarRent Where CarNo=")
-                                                  + QuotedText(car) + QStringLiteral(" Order By EndDay DESC")));
+        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(listSql(car)));
         m_searched = true;
         m_listCar = car;
         GridCarFix->setCurrentRowIndex(0);
@@ -243,12 +238,7 @@ void TFmCarRent::save(bool modify)
     }
     if (result != ContractCard::Result::Saved) return;
     try {
-        const QString head = ComboBox1->currentIndex() == 0   ? QStringLiteral("Select First 50 SKIP 0 SEQNO,")
-                             : ComboBox1->currentIndex() == 1 ? QStringLiteral("Select First 100 SKIP 0 SEQNO,")
-                                                              : QStringLiteral("Select SEQNO,");
-        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(head + QStringLiteral("StartDay,EndDay,CarNo,CarName,DeposiKeum,PayKeum,EnterName,Bigo,ExpChk "
-                                                                       "From CarRent Where CarNo=")
-                                                  + QuotedText(car) + QStringLiteral(" Order By EndDay DESC")));
+        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(listSql(car)));
         m_listCar = car;
     } catch (const DbError &) {
     }
@@ -275,9 +265,7 @@ void TFmCarRent::deleteContract()
         db.execute(QStringLiteral("delete from CarRent where SEQNO=") + QuotedText(QyCarFix->text(row, QStringLiteral("SEQNO"))));
         db.commit();
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
             search();
             return;

@@ -38,6 +38,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QString listSql(const QString &car) const;
+
     ScreenContext m_ctx;
     QLineEdit *EdCarNo;
     QLineEdit *edCarName;

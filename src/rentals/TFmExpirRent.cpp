@@ -136,19 +136,7 @@ bool TFmExpirRent::search()
 
 void TFmExpirRent::print()
 {
-    PrintRequest request;
-    request.listOpen = m_searched;
-    request.rowCount = m_model->rowCount();
-    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
-    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
-    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
-    request.grid = DgSafe;
-    request.build = [this] {
-        ReportDocument doc = buildGridReport(TFmPrExpirRent(), DbRowsSource(m_model->rows()));
-        doc.title = QStringLiteral("임대 만료 목록");
-        return doc;
-    };
-    runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+    printRentalList(m_ctx, m_searched, m_model, DgSafe, TFmPrExpirRent(), QStringLiteral("임대 만료 목록"));
 }
 
 void TFmExpirRent::keyPressEvent(QKeyEvent *event)

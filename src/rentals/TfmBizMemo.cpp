@@ -64,9 +64,7 @@ void TfmBizMemo::save()
         db.commit();
         m_prompt.message(QStringLiteral("저장하였습니다."));
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
             return;
         }

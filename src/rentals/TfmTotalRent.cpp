@@ -1,4 +1,5 @@
 #include "TfmTotalRent.h"
+#include "ui/Widgets.h"
 
 #include "RentalLists.h"
 #include "TFmCarRent.h"
@@ -24,16 +25,6 @@
 #include <QVBoxLayout>
 
 namespace dovra {
-
-namespace {
-QPushButton *makeButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     : QDialog(parent)
@@ -241,19 +232,7 @@ void TfmTotalRent::clearFilters()
 
 void TfmTotalRent::print()
 {
-    PrintRequest request;
-    request.listOpen = m_searched;
-    request.rowCount = m_model->rowCount();
-    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
-    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
-    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
-    request.grid = GridJaeKo;
-    request.build = [this] {
-        ReportDocument doc = buildGridReport(TFmPrRent(), DbRowsSource(m_model->rows()));
-        doc.title = QStringLiteral("임대 현황");
-        return doc;
-    };
-    runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+    printRentalList(m_ctx, m_searched, m_model, GridJaeKo, TFmPrRent(), QStringLiteral("임대 현황"));
 }
 
 void TfmTotalRent::editRow(int row)

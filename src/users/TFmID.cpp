@@ -1,4 +1,5 @@
 #include "TFmID.h"
+#include "ui/Widgets.h"
 
 #include "LoginState.h"
 #include "data/DbError.h"
@@ -102,12 +103,6 @@ TFmID::TFmID(DbConnection &db, Prompt &prompt, QWidget *parent)
     inputs->addLayout(form, 3);
     inputs->addWidget(gradeBox, 1);
 
-    auto makeButton = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
     auto *add = makeButton(QStringLiteral("BtnAdd"), QStringLiteral("추가 저장(&S)"));
     auto *modify = makeButton(QStringLiteral("BtnModify"), QStringLiteral("수정 저장(&A)"));
     auto *del = makeButton(QStringLiteral("BtnDelete"), QStringLiteral("삭제(&D)"));
@@ -335,7 +330,7 @@ void TFmID::save(bool modify)
         }
         m_db.commit();
     } catch (const DbError &) {
-        try { m_db.rollback(); } catch (const DbError &) {}
+        rollbackAfterError(m_db);
         reload();
         Grid_UserId->setCurrentRowIndex(m_model->find(QStringLiteral("ID"), id));
         m_prompt.message(QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."));
@@ -382,7 +377,7 @@ void TFmID::deleteCurrent()
         m_db.execute(QStringLiteral("DELETE FROM USERID WHERE ID=%1").arg(QuotedText(m_model->text(row, QStringLiteral("ID")))));
         m_db.commit();
     } catch (const DbError &e) {
-        try { m_db.rollback(); } catch (const DbError &) {}
+        rollbackAfterError(m_db);
         m_prompt.message(e.message() + QStringLiteral("\n\n자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
         return;
     }

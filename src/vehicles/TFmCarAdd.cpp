@@ -1,4 +1,5 @@
 #include "TFmCarAdd.h"
+#include "ui/Widgets.h"
 
 #include "alarms/AlarmRules.h"
 #include "app/Settings.h"
@@ -39,13 +40,6 @@ namespace {
 const QString kReload = QStringLiteral("\"재검색\"");
 const QString kQuestion = QStringLiteral("질문");
 
-QPushButton *makeButton(const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 struct FieldSpec {
     const char *name, *label, *column;
@@ -452,9 +446,7 @@ void TFmCarAdd::saveVehicle(bool modify)
         }
         db.commit();
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
             reload();
             return;
@@ -504,9 +496,7 @@ void TFmCarAdd::deleteVehicle()
         db.execute(QStringLiteral("DELETE FROM CAR WHERE CARNO=%1").arg(QuotedText(car)));
         db.commit();
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
             reload();
             return;
@@ -600,9 +590,7 @@ void TFmCarAdd::savePeriod(bool modify)
         reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Inspection);
         db.commit();
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
                                  + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
             return;
@@ -635,9 +623,7 @@ void TFmCarAdd::deletePeriod()
                             QuotedText(QyCheck->text(row, QStringLiteral("ENDDAY")))));
         db.commit();
     } catch (const DbError &) {
-        try {
-            db.rollback();
-        } catch (const DbError &) {
+        if (!rollbackAfterError(db)) {
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
                                  + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
             return;
