@@ -1,4 +1,5 @@
 // The program: no command-line arguments.
+#include "DovraApplication.h"
 #include "Startup.h"
 #include "SingleInstance.h"
 #include "TFmMain.h"
@@ -10,13 +11,14 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    dovra::DovraApplication app(argc, argv);
 
     dovra::SingleInstance guard(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     if (!guard.claim()) return 0;
 
     dovra::Startup::setUpApplication();
     dovra::QtPrompt prompt;
+    app.setPrompt(&prompt);
     dovra::Startup startup(dovra::TDM::defaultExeFolder(), prompt);
     QObject::connect(&guard, &dovra::SingleInstance::activateRequested, [&startup] {
         QWidget *w = startup.mainWindow() && startup.mainWindow()->isVisible() ? startup.mainWindow()

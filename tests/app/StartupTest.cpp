@@ -1,4 +1,6 @@
+#include "app/DovraApplication.h"
 #include "app/Startup.h"
+#include "data/DbError.h"
 #include "app/TFmMain.h"
 #include "support/TestInstall.h"
 #include "ui/Prompt.h"
@@ -102,4 +104,22 @@ TEST(Startup, StandardDialogsSpeakKorean)
     // Start-up loads Qt's own Korean translation (the test runner does the same set-up).
     EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     EXPECT_TRUE(QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("예")));
+}
+
+TEST(Startup, AnErrorEscapingAHandlerIsShownNotFatal)
+{
+    struct Throwing : QObject {
+        bool event(QEvent *e) override
+        {
+            if (e->type() == QEvent::User) throw dovra::DbError(QStringLiteral("lost connection"), {}, true);
+            return QObject::event(e);
+        }
+    } target;
+    auto *app = static_cast<DovraApplication *>(QCoreApplication::instance());
+    ScriptedPrompt prompt;
+    app->setPrompt(&prompt);
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&target, &event);
+    app->setPrompt(nullptr);
+    EXPECT_EQ(prompt.texts(), QStringList(DovraApplication::kUnexpectedError + QStringLiteral("\n\nlost connection")));
 }

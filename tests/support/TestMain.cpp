@@ -1,3 +1,4 @@
+#include "app/DovraApplication.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -6,7 +7,7 @@
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    dovra::DovraApplication app(argc, argv);
     dovra::Startup::setUpApplication();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,35 @@
+#include "DovraApplication.h"
+
+#include "data/DbError.h"
+#include "ui/Prompt.h"
+
+#include <cstdio>
+
+namespace dovra {
+
+const QString DovraApplication::kUnexpectedError = QStringLiteral("처리 중 오류가 발생하였습니다. 다시 시도해 주세요.");
+
+bool DovraApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError &e) {
+        report(e.message());
+    } catch (const std::exception &e) {
+        report(QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(QString());
+    }
+    return false;
+}
+
+void DovraApplication::report(const QString &detail)
+{
+    std::fprintf(stderr, "dovra: unhandled error: %s\n", detail.toUtf8().constData());
+    if (!m_prompt || m_reporting) return;
+    m_reporting = true;
+    m_prompt->message(detail.isEmpty() ? kUnexpectedError : kUnexpectedError + QStringLiteral("\n\n") + detail);
+    m_reporting = false;
+}
+
+} // namespace dovra
