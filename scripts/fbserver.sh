@@ -39,8 +39,17 @@ set_password() {
   $SUDO sed -i "s/^ISC_PASSWORD=.*/ISC_PASSWORD=\"$PASSWORD\"/" /etc/firebird/3.0/SYSDBA.password
 }
 
+# The server (user firebird) and the embedded engine (the user running the
+# program or the tests) share the lock folder: it must belong to the server.
+lock_dir() {
+  $SUDO mkdir -p /tmp/firebird
+  $SUDO chown -R firebird:firebird /tmp/firebird
+  $SUDO chmod 0770 /tmp/firebird
+}
+
 case "${1:-start}" in
   start)
+    lock_dir
     if ! running; then $SUDO "$INIT" start >/dev/null; fi
     wait_port
     set_password

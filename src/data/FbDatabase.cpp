@@ -3,6 +3,9 @@
 #include "Cp949.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QTime>
 #include <cstring>
@@ -16,6 +19,24 @@ namespace dovra {
 namespace {
 
 IMaster *master() { return fb_get_master_interface(); }
+
+// The embedded engine keeps its lock files in /tmp/firebird. On a PC where a
+// Firebird server also runs, that folder belongs to the server's user and
+// another user could not open any database; such a user gets a folder of
+// their own (set before the engine starts, and inherited by gbak).
+void prepareEmbeddedLocks()
+{
+    static bool done = false;
+    if (done || qEnvironmentVariableIsSet("FIREBIRD_LOCK")) return;
+    done = true;
+#ifndef Q_OS_WIN
+    const QFileInfo shared(QStringLiteral("/tmp/firebird"));
+    if (!shared.exists() || (shared.isWritable() && shared.isExecutable())) return;
+    const QString own = QDir::tempPath() + QStringLiteral("/firebird-") + qEnvironmentVariable("USER", QStringLiteral("user"));
+    QDir().mkpath(own);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
+#endif
+}
 
 // Read committed, record versions, no waiting on locks: a conflicting write
 // fails at once instead of freezing the screen.
@@ -90,6 +111,7 @@ void FbDatabase::open(const QString &database, const QString &user, const QStrin
                       bool create)
 {
     detach();
+    if (engine == Engine::Embedded) prepareEmbeddedLocks();
     Status st;
     IUtil *util = master()->getUtilInterface();
     try {
