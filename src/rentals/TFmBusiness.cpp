@@ -160,7 +160,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     GridUpChe->setModel(m_model);
     GridUpChe->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(GridUpChe, &DataGrid::rowChosen, this, &TFmBusiness::loadClient);
-    GridUpChe->installEventFilter(this);
+    GridUpChe->setArrowsScroll(true);
 
     auto *top = new QHBoxLayout;
     top->addLayout(card, 1);
@@ -492,12 +492,6 @@ bool TFmBusiness::eventFilter(QObject *watched, QEvent *event)
         // From the remarks, Down also goes to the add button.
         if (watched == m_fields.last().edit && key->key() == Qt::Key_Down) {
             findChild<QPushButton *>(QStringLiteral("AddBtn"))->setFocus();
-            return true;
-        }
-        // Left and Right scroll the list sideways.
-        if (watched == GridUpChe && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
-            QScrollBar *bar = GridUpChe->horizontalScrollBar();
-            bar->setValue(bar->value() + (key->key() == Qt::Key_Right ? 1 : -1) * bar->singleStep() * 4);
             return true;
         }
     }

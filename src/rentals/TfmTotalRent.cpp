@@ -90,6 +90,7 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     GridJaeKo = new DataGrid;
     GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
     GridJaeKo->setModel(m_model);
+    GridJaeKo->setArrowsScroll(true);
     connect(GridJaeKo, &DataGrid::rowChosen, this, &TfmTotalRent::editRow);
     m_sumDeposit = new QLabel;
     m_sumDeposit->setObjectName(QStringLiteral("LbSumDeposit"));

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace dovra {
 
@@ -40,6 +41,12 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
         if (currentRowIndex() >= 0) emit rowChosen(currentRowIndex());
+        event->accept();
+        return;
+    }
+    if (m_arrowsScroll && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        QScrollBar *bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (event->key() == Qt::Key_Right ? 1 : -1) * std::max(20, bar->singleStep() * 4));
         event->accept();
         return;
     }

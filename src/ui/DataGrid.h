@@ -14,6 +14,8 @@ public:
     explicit DataGrid(QWidget *parent = nullptr);
 
     RowsModel *rowsModel() const;
+    // Left and Right scroll the grid sideways instead of moving between cells.
+    void setArrowsScroll(bool on) { m_arrowsScroll = on; }
     int currentRowIndex() const;
     void setCurrentRowIndex(int row);
 
@@ -23,6 +25,9 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool m_arrowsScroll = false;
 };
 
 } // namespace dovra

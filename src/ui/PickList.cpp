@@ -3,6 +3,7 @@
 #include "DataGrid.h"
 #include "RowsModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,6 +38,10 @@ PickList::PickList(QWidget *owner, const QString &objectName, const QList<Column
         emit chosen(row);
     });
     m_grid->installEventFilter(this);
+    // Leaving the input and the list (a click elsewhere, Tab) closes the list.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isVisible() && now && now != m_input && now != m_grid && !m_grid->isAncestorOf(now)) hidePicker();
+    });
 }
 
 const DbRows &PickList::rows() const
