@@ -304,14 +304,18 @@ QWidget *TFmMain::openChild(const QString &key)
         QWidget *w = s.factory(*this);
         if (!w) return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
+        const QSize own = w->size();
         QMdiSubWindow *sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(w->windowTitle());
         sub->move(0, 0);
         // A screen larger than the client area would be cut: fit it in.
+        const QSize wanted = own + QSize(12, 36); // the screen's own size plus the frame
         const QSize room = m_mdi->viewport()->size();
         if (room.width() > 200 && room.height() > 200)
-            sub->resize(std::min(sub->width(), room.width()), std::min(sub->height(), room.height()));
+            sub->resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
+        else
+            sub->resize(wanted);
         s.window = sub;
         connect(sub, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });
         connect(w, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });
