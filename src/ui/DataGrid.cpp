@@ -20,6 +20,25 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setStretchLastSection(true);
 }
 
+void DataGrid::setModel(QAbstractItemModel *model)
+{
+    QTableView::setModel(model);
+    if (model) connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
+    fitColumns();
+}
+
+// Columns as wide as their title and the rows on screen need, within bounds.
+void DataGrid::fitColumns()
+{
+    if (!model()) return;
+    horizontalHeader()->setResizeContentsPrecision(200);
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        resizeColumnToContents(c);
+        setColumnWidth(c, std::clamp(columnWidth(c) + 12, 60, 320));
+    }
+}
+
 RowsModel *DataGrid::rowsModel() const
 {
     return qobject_cast<RowsModel *>(model());

@@ -13,6 +13,7 @@ class DataGrid : public QTableView {
 public:
     explicit DataGrid(QWidget *parent = nullptr);
 
+    void setModel(QAbstractItemModel *model) override;
     RowsModel *rowsModel() const;
     // Left and Right scroll the grid sideways instead of moving between cells.
     void setArrowsScroll(bool on) { m_arrowsScroll = on; }
@@ -27,6 +28,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void fitColumns();
     bool m_arrowsScroll = false;
 };
 
