@@ -220,3 +220,33 @@ TEST_F(CarAdd, PrintsExportAndGradeB)
     EXPECT_EQ(x.numberFormat.value(QStringLiteral("R4")), QStringLiteral("#,##0.###"));
     EXPECT_EQ(opened, QStringList(path));
 }
+
+// On a real server: a reload that had to reconnect names this screen and
+// asks the main window to refresh the others.
+TEST(CarAddServer, ReloadAfterAServerRestartRefreshesTheOtherScreens)
+{
+    if (!test::serverTestsEnabled()) GTEST_SKIP() << "DOVRA_SERVER_TESTS is not 1";
+    ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+    test::TestInstall install(true);
+    auto dm = install.makeDM();
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('서울1가1')"));
+    ScriptedPrompt prompt;
+    LoginState login = test::loginAs(QStringLiteral("HI"));
+    test::RecordingOutput output;
+    int refreshes = 0;
+    TFmCarAdd w(ScreenContext{*dm, prompt, login, output, [&] { ++refreshes; }, {}, {}, {}});
+    EXPECT_EQ(refreshes, 0);
+    ASSERT_TRUE(test::controlServer(QStringLiteral("restart")));
+    EXPECT_TRUE(w.reload());
+    EXPECT_EQ(dm->CurrentScreen, QStringLiteral("CARADD"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(w.currentCarNo(), QStringLiteral("서울1가1"));
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+
+    // With the server down the screen says so and nothing is listed.
+    ASSERT_TRUE(test::controlServer(QStringLiteral("stop")));
+    EXPECT_FALSE(w.reload());
+    EXPECT_TRUE(prompt.texts().value(0).startsWith(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고")));
+    EXPECT_FALSE(w.listOpen());
+    ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+}
