@@ -142,6 +142,10 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
 TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
+    // The child windows go while this window is still whole: their tabs and
+    // the activation signals refer to it.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    delete takeCentralWidget();
 }
 
 QAction *TFmMain::addSpeedButton(const QString &name, const QString &caption, const QString &key, bool cm)
