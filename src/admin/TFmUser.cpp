@@ -132,14 +132,13 @@ void TFmUser::save()
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
     const QList<CompanyField> &fields = companyFields();
     // Values are stored as typed; QuotedText would trim them.
-    auto literal = [](QString v) { return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\''); };
     try {
         m_dm.AdoConnR.startTransaction();
         const DbRows existing = m_dm.AdoConnR.query(QStringLiteral("Select * From CarUser"));
         QStringList columns, assigned, vals;
         for (int i = 0; i < fields.size(); ++i) {
             columns << fields[i].column;
-            vals << literal(m_inputs[i]->text());
+            vals << QuotedTextAsTyped(m_inputs[i]->text());
             assigned << fields[i].column + QLatin1Char('=') + vals.last();
         }
         if (existing.isEmpty()) {

@@ -24,10 +24,6 @@
 namespace dovra {
 
 namespace {
-QString literal(QString v)
-{
-    return QLatin1Char('\'') + v.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-}
 } // namespace
 
 TFmUserList::TFmUserList(TDM &dm, Prompt &prompt, const LoginState &login, TFmUser *company)
@@ -160,7 +156,7 @@ void TFmUserList::add()
         const QList<CompanyField> &fields = companyFields();
         for (int i = 0; i < fields.size(); ++i) {
             columns << fields[i].column;
-            vals << literal(m_inputs[i]->text());
+            vals << QuotedTextAsTyped(m_inputs[i]->text());
         }
         m_dm.AdoConnR.execute(QStringLiteral("INSERT INTO CARUSERLIST (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
         m_dm.AdoConnR.commit();
@@ -188,7 +184,7 @@ void TFmUserList::modify()
         m_dm.AdoConnR.startTransaction();
         QStringList assigned;
         const QList<CompanyField> &fields = companyFields();
-        for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + literal(m_inputs[i]->text());
+        for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + QuotedTextAsTyped(m_inputs[i]->text());
         m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSERLIST SET %1 WHERE SEQNO=%2").arg(assigned.join(QLatin1Char(',')), QuotedText(target)));
         m_dm.AdoConnR.commit();
     } catch (const DbError &) {

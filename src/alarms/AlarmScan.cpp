@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "data/DbError.h"
 #include "data/DbRows.h"
+#include "data/SqlText.h"
 #include "data/TDM.h"
 #include "ui/Inputs.h"
 #include "users/LoginState.h"
@@ -19,7 +20,7 @@ QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &tod
     QList<AlarmRow> out;
 
     // CHAR_LENGTH instead of the external strlen: Firebird 3 refuses external functions by default.
-    const DbRows dates = dm.AdoConnR.query(QStringLiteral("Select * From CarAlarm Where RunValue<='") + day + QStringLiteral("'")
+    const DbRows dates = dm.AdoConnR.query(QStringLiteral("Select * From CarAlarm Where RunValue<=") + QuotedText(day)
                                            + owner + QStringLiteral(" and CHAR_LENGTH(RunValue)=10 and AlarmFree=0"));
     for (int i = 0; i < dates.size(); ++i)
         out.append({dates.text(i, QStringLiteral("CARNO")), dates.text(i, QStringLiteral("ALARMNAME")),

@@ -17,6 +17,13 @@ QString QuotedText(const QString &text)
     return QLatin1Char('\'') + trimmed + QLatin1Char('\'');
 }
 
+QString QuotedTextAsTyped(const QString &text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
 QString NumberText(int32_t value)
 {
     return QString::number(value);

@@ -12,6 +12,9 @@ namespace dovra {
 // can be placed inside an SQL statement as one literal.
 QString QuotedText(const QString &text);
 
+// The same literal without trimming, for the few values kept exactly as typed.
+QString QuotedTextAsTyped(const QString &text);
+
 // Decimal digits with a leading '-' for negatives, no separators.
 QString NumberText(int32_t value);
 

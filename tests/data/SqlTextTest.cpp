@@ -16,6 +16,7 @@ TEST(SqlText, QuotedTextTrimsAndDoublesQuotes)
         {QStringLiteral("a  b"), QStringLiteral("'a  b'")},
     };
     for (const auto &c : cases) EXPECT_EQ(QuotedText(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(QuotedTextAsTyped(QStringLiteral(" O'Neil ")), QStringLiteral("' O''Neil '"));
 }
 
 TEST(SqlText, NumberTextAndAmountText)
