@@ -23,9 +23,6 @@
 
 namespace dovra {
 
-namespace {
-} // namespace
-
 TFmUserList::TFmUserList(TDM &dm, Prompt &prompt, const LoginState &login, TFmUser *company)
     : QDialog(company)
     , today([] { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); })
