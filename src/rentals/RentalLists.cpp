@@ -18,9 +18,9 @@ void markCompletedContracts(RowsModel *model)
 }
 
 namespace {
-GridReportSpec rentPrint(const QString &title)
+GridReportForm rentPrint(const QString &title)
 {
-    GridReportSpec s;
+    GridReportForm s;
     s.title = title;
     s.orientation = QPageLayout::Portrait;
     s.rowsPerPage = 38;
@@ -36,7 +36,7 @@ GridReportSpec rentPrint(const QString &title)
 }
 } // namespace
 
-void printRentalList(ScreenContext &context, bool searched, const RowsModel *model, DataGrid *grid, const GridReportSpec &spec,
+void printRentalList(ScreenContext &context, bool searched, const RowsModel *model, DataGrid *grid, const GridReportForm &form,
                      const QString &jobTitle)
 {
     PrintRequest request;
@@ -46,20 +46,20 @@ void printRentalList(ScreenContext &context, bool searched, const RowsModel *mod
     request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
     request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
     request.grid = grid;
-    request.build = [model, &spec, &jobTitle] {
-        ReportDocument doc = buildGridReport(spec, DbRowsSource(model->rows()));
+    request.build = [model, &form, &jobTitle] {
+        ReportDocument doc = buildGridReport(form, DbRowsSource(model->rows()));
         doc.title = jobTitle;
         return doc;
     };
     runReport(context.dm, context.prompt, context.reports, request);
 }
 
-GridReportSpec TFmPrRent()
+GridReportForm TFmPrRent()
 {
     return rentPrint(QStringLiteral("임대 현황"));
 }
 
-GridReportSpec TFmPrExpirRent()
+GridReportForm TFmPrExpirRent()
 {
     return rentPrint(QStringLiteral("임대 만료 리스트"));
 }

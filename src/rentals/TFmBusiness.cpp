@@ -37,11 +37,11 @@ const QStringList TFmBusiness::kSlotColumns = {QStringLiteral("FRONTIMG"), QStri
 
 namespace {
 
-struct FieldSpec {
+struct FieldDef {
     const char *name, *label, *column;
     int length, bytes;
 };
-const FieldSpec kFields[] = {
+const FieldDef kFields[] = {
     {"KeraeEdit", "거래처명", "CARNO", 30, 30},   {"EdOfficeTel", "전화번호", "TEL", 20, 20},
     {"EdOfficeFax", "팩스번호", "FAX", 20, 20},   {"EdSaJang", "대표자명", "NAME", 30, 30},
     {"NumEdit", "사업자번호", "SAUPJANO", 14, 15}, {"EdMail", "E-메일", "EMAIL", 30, 30},
@@ -73,7 +73,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     card->setHorizontalSpacing(6);
     QList<QWidget *> chain;
     int i = 0;
-    for (const FieldSpec &f : kFields) {
+    for (const FieldDef &f : kFields) {
         auto *e = new QLineEdit;
         e->setObjectName(QLatin1String(f.name));
         e->setMaxLength(f.length);

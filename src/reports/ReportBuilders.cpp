@@ -92,28 +92,28 @@ QString reportCellText(const ReportColumn &column, const RowSource &rows, int ro
     return column.format.isEmpty() ? valueText(v) : formatValue(v, column.format);
 }
 
-ReportDocument buildGridReport(const GridReportSpec &spec, const RowSource &rows)
+ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows)
 {
     ReportDocument doc;
-    doc.title = spec.title;
-    doc.orientation = spec.orientation;
+    doc.title = form.title;
+    doc.orientation = form.orientation;
     const QSizeF paper = doc.paperMm();
     const qreal width = paper.width() - 2 * kMargin;
-    const QList<qreal> widths = columnWidths(spec.columns, width);
-    const int pageSize = std::max(1, spec.rowsPerPage);
+    const QList<qreal> widths = columnWidths(form.columns, width);
+    const int pageSize = std::max(1, form.rowsPerPage);
 
     qreal top = 0, rowH = 0;
     auto newPage = [&] {
         doc.pages.append(ReportPage());
         ReportPage &page = doc.pages.last();
-        const qreal y = pageHeader(page, spec.title, spec.headerLeft, spec.headerRight, width, true);
+        const qreal y = pageHeader(page, form.title, form.headerLeft, form.headerRight, width, true);
         const qreal available = paper.height() - kMargin - kFooterSpace - y;
         rowH = std::min<qreal>(9, available / (pageSize + 1));
         qreal x = kMargin;
-        for (int c = 0; c < spec.columns.size(); ++c) {
+        for (int c = 0; c < form.columns.size(); ++c) {
             const QRectF cell(x, y, widths[c], rowH);
             page.items.append(box(ReportItem::Role::Caption, cell));
-            ReportItem t = text(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), spec.columns[c].title, 9, true,
+            ReportItem t = text(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), form.columns[c].title, 9, true,
                                 Qt::AlignCenter);
             t.column = c;
             page.items.append(t);
@@ -133,12 +133,12 @@ ReportDocument buildGridReport(const GridReportSpec &spec, const RowSource &rows
         const qreal y = top + (counter - 1) * rowH;
         const bool filled = current < n;
         qreal x = kMargin;
-        for (int c = 0; c < spec.columns.size(); ++c) {
+        for (int c = 0; c < form.columns.size(); ++c) {
             const QRectF cell(x, y, widths[c], rowH);
             page.items.append(box(ReportItem::Role::Detail, cell));
             ReportItem t = text(ReportItem::Role::Detail, cell.adjusted(0.8, 0, -0.8, 0),
-                                filled ? reportCellText(spec.columns[c], rows, current, current + 1) : QString(), 9,
-                                false, alignFor(spec.columns[c]));
+                                filled ? reportCellText(form.columns[c], rows, current, current + 1) : QString(), 9,
+                                false, alignFor(form.columns[c]));
             t.dataRow = filled ? current : -1;
             t.column = c;
             page.items.append(t);
@@ -156,14 +156,14 @@ ReportDocument buildGridReport(const GridReportSpec &spec, const RowSource &rows
     return doc;
 }
 
-ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows)
+ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows)
 {
     ReportDocument doc;
-    doc.title = spec.title;
-    doc.orientation = spec.orientation;
+    doc.title = form.title;
+    doc.orientation = form.orientation;
     const QSizeF paper = doc.paperMm();
     const qreal width = paper.width() - 2 * kMargin;
-    const QList<qreal> widths = columnWidths(spec.columns, width);
+    const QList<qreal> widths = columnWidths(form.columns, width);
     const qreal rowH = 6;
     const qreal bottom = paper.height() - kMargin - kFooterSpace;
     qreal y = 0;
@@ -171,12 +171,12 @@ ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows
     auto newPage = [&] {
         doc.pages.append(ReportPage());
         ReportPage &page = doc.pages.last();
-        y = pageHeader(page, spec.title, spec.headerLeft, spec.headerRight, width, !spec.titleOnce || doc.pages.size() == 1);
+        y = pageHeader(page, form.title, form.headerLeft, form.headerRight, width, !form.titleOnce || doc.pages.size() == 1);
         page.items.append(line(kMargin, y, kMargin + width, 0.4));
         qreal x = kMargin;
-        for (int c = 0; c < spec.columns.size(); ++c) {
+        for (int c = 0; c < form.columns.size(); ++c) {
             ReportItem t = text(ReportItem::Role::Caption, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
-                                spec.columns[c].title, 9, true, Qt::AlignCenter);
+                                form.columns[c].title, 9, true, Qt::AlignCenter);
             t.column = c;
             page.items.append(t);
             x += widths[c];
@@ -191,16 +191,16 @@ ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows
         ensureRoom(rowH);
         ReportPage &page = doc.pages.last();
         page.items.append(line(kMargin, y, kMargin + width, role == ReportItem::Role::Total ? 0.4 : 0.2));
-        int firstSum = int(spec.columns.size());
-        for (int c = 0; c < spec.columns.size(); ++c)
-            if (spec.columns[c].sum) { firstSum = c; break; }
+        int firstSum = int(form.columns.size());
+        for (int c = 0; c < form.columns.size(); ++c)
+            if (form.columns[c].sum) { firstSum = c; break; }
         qreal labelWidth = 0;
         for (int c = 0; c < std::max(1, firstSum); ++c) labelWidth += widths.value(c);
         page.items.append(text(role, QRectF(kMargin, y, labelWidth, rowH), label, 9, true, Qt::AlignCenter));
         qreal x = kMargin;
-        for (int c = 0; c < spec.columns.size(); ++c) {
-            if (spec.columns[c].sum) {
-                const QString format = spec.columns[c].format.isEmpty() ? QStringLiteral("#,0") : spec.columns[c].format;
+        for (int c = 0; c < form.columns.size(); ++c) {
+            if (form.columns[c].sum) {
+                const QString format = form.columns[c].format.isEmpty() ? QStringLiteral("#,0") : form.columns[c].format;
                 ReportItem t = text(role, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
                                     formatNumber(sums[c], format), 9, true, Qt::AlignRight | Qt::AlignVCenter);
                 t.column = c;
@@ -208,12 +208,12 @@ ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows
             }
             x += widths[c];
         }
-        if (!extra.isEmpty() && firstSum > 0 && firstSum == int(spec.columns.size()))
+        if (!extra.isEmpty() && firstSum > 0 && firstSum == int(form.columns.size()))
             page.items.append(text(role, QRectF(kMargin, y, width, rowH), extra, 9, false, Qt::AlignRight | Qt::AlignVCenter));
         y += rowH;
         if (role == ReportItem::Role::Total) {
             page.items.append(line(kMargin, y, kMargin + width, 0.4));
-            if (!extra.isEmpty() && firstSum < int(spec.columns.size())) {
+            if (!extra.isEmpty() && firstSum < int(form.columns.size())) {
                 ensureRoom(rowH);
                 doc.pages.last().items.append(text(ReportItem::Role::Company, QRectF(kMargin, y, width, rowH), extra, 9,
                                                    false, Qt::AlignRight | Qt::AlignVCenter));
@@ -223,14 +223,14 @@ ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows
     };
 
     const int n = rows.count();
-    QList<Money> groupSums(spec.columns.size()), totals(spec.columns.size());
+    QList<Money> groupSums(form.columns.size()), totals(form.columns.size());
     newPage();
     for (int r = 0; r < n; ++r) {
         ensureRoom(rowH);
         ReportPage &page = doc.pages.last();
         qreal x = kMargin;
-        for (int c = 0; c < spec.columns.size(); ++c) {
-            const ReportColumn &col = spec.columns[c];
+        for (int c = 0; c < form.columns.size(); ++c) {
+            const ReportColumn &col = form.columns[c];
             ReportItem t = text(ReportItem::Role::Detail, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
                                 reportCellText(col, rows, r, r + 1), 9, false, alignFor(col));
             t.dataRow = r;
@@ -244,16 +244,16 @@ ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows
             x += widths[c];
         }
         y += rowH;
-        if (!spec.groupField.isEmpty()) {
+        if (!form.groupField.isEmpty()) {
             const bool lastOfGroup = r + 1 >= n
-                                     || valueText(rows.value(r + 1, spec.groupField)) != valueText(rows.value(r, spec.groupField));
+                                     || valueText(rows.value(r + 1, form.groupField)) != valueText(rows.value(r, form.groupField));
             if (lastOfGroup) {
                 sumRow(ReportItem::Role::Subtotal, kSubtotalLabel, groupSums, QString());
-                groupSums = QList<Money>(spec.columns.size());
+                groupSums = QList<Money>(form.columns.size());
             }
         }
     }
-    if (spec.summary) sumRow(ReportItem::Role::Total, kTotalLabel, totals, spec.summaryCompany);
+    if (form.summary) sumRow(ReportItem::Role::Total, kTotalLabel, totals, form.summaryCompany);
     return doc;
 }
 

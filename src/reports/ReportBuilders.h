@@ -8,7 +8,7 @@ namespace dovra {
 
 // Kind B: a ruled form with exactly rowsPerPage rows on every page; the last
 // page is filled up with empty ruled rows.
-struct GridReportSpec {
+struct GridReportForm {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     int rowsPerPage = 20;
@@ -16,12 +16,12 @@ struct GridReportSpec {
     QStringList headerLeft;   // e.g. "기간 : 2024-03-01 ~ 2024-03-31"
     QStringList headerRight;  // e.g. a date line
 };
-ReportDocument buildGridReport(const GridReportSpec &spec, const RowSource &rows);
+ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows);
 
 // Kind A: a bound report over the rows as they come, with a page header on
 // every page (or the title once and the captions on every page), optional
 // group footers with subtotals of the summed columns, and a summary "계".
-struct BandReportSpec {
+struct BandReportForm {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
     QList<ReportColumn> columns;
@@ -32,7 +32,7 @@ struct BandReportSpec {
     bool summary = true;
     QString summaryCompany;    // printed beside the grand total when not empty
 };
-ReportDocument buildBandReport(const BandReportSpec &spec, const RowSource &rows);
+ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows);
 
 extern const QString kSubtotalLabel; // "소                   계"
 extern const QString kTotalLabel;    // "계"

@@ -43,7 +43,7 @@ double widthOf(const QString &text)
 
 } // namespace
 
-bool writeWorkbook(const QString &path, const SheetSpec &spec, const std::function<void(int, int)> &progress,
+bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::function<void(int, int)> &progress,
                    QString *error)
 {
     lxw_workbook *wb = workbook_new(QFile::encodeName(path).constData());
@@ -51,7 +51,7 @@ bool writeWorkbook(const QString &path, const SheetSpec &spec, const std::functi
         if (error) *error = QStringLiteral("cannot create %1").arg(path);
         return false;
     }
-    QString sheetName = spec.sheetName.left(31);
+    QString sheetName = sheet.sheetName.left(31);
     lxw_worksheet *ws = workbook_add_worksheet(wb, sheetName.isEmpty() ? nullptr : sheetName.toUtf8().constData());
     if (!ws) {
         workbook_close(wb);
@@ -89,12 +89,12 @@ bool writeWorkbook(const QString &path, const SheetSpec &spec, const std::functi
     };
 
     int total = 0, done = 0;
-    for (const SheetSection &s : spec.sections) total += s.rowCount;
+    for (const SheetSection &s : sheet.sections) total += s.rowCount;
 
     lxw_error failed = LXW_NO_ERROR;
     auto check = [&](lxw_error e) { if (e != LXW_NO_ERROR && failed == LXW_NO_ERROR) failed = e; };
     lxw_row_t row = 0; // 0-based: row 0 is the sheet's row 1
-    for (const SheetSection &s : spec.sections) {
+    for (const SheetSection &s : sheet.sections) {
         if (!s.title.isEmpty())
             check(worksheet_write_string(ws, row, lxw_col_t(std::max(0, s.titleColumn - 1)), s.title.toUtf8().constData(),
                                          titleFormat));
@@ -143,7 +143,7 @@ bool writeWorkbook(const QString &path, const SheetSpec &spec, const std::functi
     }
     for (int c = 0; c < widths.size(); ++c) {
         const bool isText = [&] {
-            for (const SheetSection &s : spec.sections)
+            for (const SheetSection &s : sheet.sections)
                 if (c < s.columns.size() && s.columns[c].number) return false;
             return true;
         }();
@@ -165,7 +165,7 @@ SheetExporter::SheetExporter(Prompt &prompt, QWidget *parent)
 {
 }
 
-QString SheetExporter::run(const SheetSpec &spec, const QString &suggestedName)
+QString SheetExporter::run(const SheetLayout &sheet, const QString &suggestedName)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
@@ -181,7 +181,7 @@ QString SheetExporter::run(const SheetSpec &spec, const QString &suggestedName)
     QFile::remove(partial);
     ProgressPanel panel(m_parent, QStringLiteral("자료를 처리중.  잠시 대기하세요."));
     QString error;
-    bool ok = writeWorkbook(partial, spec, [&panel](int done, int total) { panel.setProgress(done, total); }, &error);
+    bool ok = writeWorkbook(partial, sheet, [&panel](int done, int total) { panel.setProgress(done, total); }, &error);
     if (ok) {
         if (QFile::exists(path)) ok = QFile::remove(path);
         ok = ok && QFile::rename(partial, path);

@@ -36,7 +36,7 @@ struct SheetSection {
     QString totalLabel;                  // empty: no total row
 };
 
-struct SheetSpec {
+struct SheetLayout {
     QString sheetName;
     QList<SheetSection> sections; // stacked one below the other
 };
@@ -45,7 +45,7 @@ struct SheetSpec {
 QString sheetColumnTitle(const QString &title);
 
 // Writes the workbook; false (with the reason) when it cannot be written.
-bool writeWorkbook(const QString &path, const SheetSpec &spec, const std::function<void(int, int)> &progress,
+bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::function<void(int, int)> &progress,
                    QString *error);
 
 // The export as the user sees it: choose where the file goes, a progress
@@ -59,7 +59,7 @@ public:
 
     // Returns the written file's path, or an empty text when the user
     // cancelled or the export failed (the user has been told).
-    QString run(const SheetSpec &spec, const QString &suggestedName);
+    QString run(const SheetLayout &sheet, const QString &suggestedName);
 
     static const QString kFailedMessage;
 

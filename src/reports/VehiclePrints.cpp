@@ -2,9 +2,9 @@
 
 namespace dovra {
 
-GridReportSpec TFmPrCarAdd()
+GridReportForm TFmPrCarAdd()
 {
-    GridReportSpec s;
+    GridReportForm s;
     s.title = QStringLiteral("차량 등록 현황");
     s.orientation = QPageLayout::Landscape;
     s.rowsPerPage = 20;
@@ -26,9 +26,9 @@ GridReportSpec TFmPrCarAdd()
     return s;
 }
 
-GridReportSpec TFmPrGumsaCheck()
+GridReportForm TFmPrGumsaCheck()
 {
-    GridReportSpec s;
+    GridReportForm s;
     s.title = QStringLiteral("차량 검사 현황(최근검사기준)");
     s.orientation = QPageLayout::Portrait;
     s.rowsPerPage = 40;

@@ -5,8 +5,8 @@
 namespace dovra {
 
 // The vehicle register (landscape, 20 ruled rows, running number).
-GridReportSpec TFmPrCarAdd();
+GridReportForm TFmPrCarAdd();
 // Each vehicle's latest inspection period (portrait, 40 ruled rows).
-GridReportSpec TFmPrGumsaCheck();
+GridReportForm TFmPrGumsaCheck();
 
 } // namespace dovra

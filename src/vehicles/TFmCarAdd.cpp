@@ -41,12 +41,12 @@ const QString kReload = QStringLiteral("\"재검색\"");
 const QString kQuestion = QStringLiteral("질문");
 
 
-struct FieldSpec {
+struct FieldDef {
     const char *name, *label, *column;
     int bytes;
 };
 // The vehicle inputs in tab order (CeManageBi and the radio group sit between them).
-const FieldSpec kFields[] = {
+const FieldDef kFields[] = {
     {"EdCarNo", "차량번호", "CARNO", 30},     {"EdWorkSpot", "근무지", "WORKSPOT", 50}, {"edSangHo", "상   호", "SANGHO", 50},
     {"edBoss", "대표자", "BOSS", 30},         {"EdBizNo", "사업자번호", "BIZNO", 30},   {"EdUpTe", "업  태", "UPTE", 50},
     {"edJongMok", "종  목", "JONGMOK", 50},   {"EdTel", "전화번호", "TEL", 30},         {"EdJuminNo", "주민번호", "JUMINNO", 30},
@@ -85,7 +85,7 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     };
     CeManageBi = new MoneyEdit;
     CeManageBi->setObjectName(QStringLiteral("CeManageBi"));
-    for (const FieldSpec &f : kFields) {
+    for (const FieldDef &f : kFields) {
         auto *e = new QLineEdit;
         e->setObjectName(QLatin1String(f.name));
         m_fields.append({e, QLatin1String(f.column), QString::fromUtf8(f.label), f.bytes});

@@ -29,16 +29,16 @@ DbRows numbered(int n)
     return rows;
 }
 
-GridReportSpec gridSpec(int perPage)
+GridReportForm gridForm(int perPage)
 {
-    GridReportSpec spec;
-    spec.title = QStringLiteral("차량 등록 현황");
-    spec.orientation = QPageLayout::Landscape;
-    spec.rowsPerPage = perPage;
-    spec.columns = {{QStringLiteral("순번"), {}, 0.5, Qt::AlignCenter, {}, false, true, {}},
+    GridReportForm form;
+    form.title = QStringLiteral("차량 등록 현황");
+    form.orientation = QPageLayout::Landscape;
+    form.rowsPerPage = perPage;
+    form.columns = {{QStringLiteral("순번"), {}, 0.5, Qt::AlignCenter, {}, false, true, {}},
                     {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 2},
                     {QStringLiteral("관리비"), QStringLiteral("MANAGEBI"), 1, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("#,0")}};
-    return spec;
+    return form;
 }
 
 class RecordingOutput : public ReportOutput {
@@ -86,7 +86,7 @@ TEST(GridReport, FixedRowsPerPageAndPadding)
     };
     for (const auto &c : cases) {
         const DbRows rows = numbered(c.rows);
-        const ReportDocument doc = buildGridReport(gridSpec(c.perPage), DbRowsSource(rows));
+        const ReportDocument doc = buildGridReport(gridForm(c.perPage), DbRowsSource(rows));
         ASSERT_EQ(doc.pages.size(), c.pages) << c.rows << "/" << c.perPage;
         for (const ReportPage &p : doc.pages) EXPECT_EQ(p.detailLines(), c.perPage);
         EXPECT_EQ(doc.pages.last().dataLines(), c.lastData) << c.rows;
@@ -94,7 +94,7 @@ TEST(GridReport, FixedRowsPerPageAndPadding)
     }
     // The running number goes on across pages; money is formatted.
     const DbRows rows = numbered(21);
-    const ReportDocument doc = buildGridReport(gridSpec(20), DbRowsSource(rows));
+    const ReportDocument doc = buildGridReport(gridForm(20), DbRowsSource(rows));
     QStringList second;
     for (const ReportItem &i : doc.pages[1].itemsWithRole(ReportItem::Role::Detail))
         if (i.dataRow == 20) second << i.text;
@@ -112,13 +112,13 @@ TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
     };
     for (const auto &d : data)
         rows.rows.append({QString::fromUtf8(d.day), QString::fromUtf8(d.car), QVariant::fromValue(*Money::parse(QLatin1String(d.fee)))});
-    BandReportSpec spec;
-    spec.title = QStringLiteral("기타 경비 사용 현황");
-    spec.columns = {{QStringLiteral("사용일자"), QStringLiteral("WORKDAY"), 1},
+    BandReportForm form;
+    form.title = QStringLiteral("기타 경비 사용 현황");
+    form.columns = {{QStringLiteral("사용일자"), QStringLiteral("WORKDAY"), 1},
                     {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1},
                     {QStringLiteral("경비금액"), QStringLiteral("FEE"), 1, Qt::AlignRight, QStringLiteral("#,0.##"), true}};
-    spec.groupField = QStringLiteral("WORKDAY");
-    ReportDocument doc = buildBandReport(spec, DbRowsSource(rows));
+    form.groupField = QStringLiteral("WORKDAY");
+    ReportDocument doc = buildBandReport(form, DbRowsSource(rows));
     QStringList subtotals;
     for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Subtotal)) subtotals << i.text;
     EXPECT_EQ(subtotals, QStringList({kSubtotalLabel, QStringLiteral("0.3"), kSubtotalLabel, QStringLiteral("1,234,567.2"),
@@ -129,15 +129,15 @@ TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
 
     // Grouped by vehicle instead (the opener sorts the rows by it).
     std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const auto &a, const auto &b) { return a[1].toString() < b[1].toString(); });
-    spec.groupField = QStringLiteral("CARNO");
-    doc = buildBandReport(spec, DbRowsSource(rows));
+    form.groupField = QStringLiteral("CARNO");
+    doc = buildBandReport(form, DbRowsSource(rows));
     subtotals.clear();
     for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Subtotal)) subtotals << i.text;
     EXPECT_EQ(subtotals, QStringList({kSubtotalLabel, QStringLiteral("1,234,567.3"), kSubtotalLabel, QStringLiteral("0.9")}));
 
     // A long list breaks into pages, each with its header; sections join into one document.
     DbRows many = numbered(200);
-    BandReportSpec plain;
+    BandReportForm plain;
     plain.title = QStringLiteral("목록");
     plain.columns = {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1},
                      {QStringLiteral("관리비"), QStringLiteral("MANAGEBI"), 1, Qt::AlignRight, QStringLiteral("#,0"), true}};
@@ -168,7 +168,7 @@ protected:
         r.build = [this] {
             EXPECT_FALSE(grid.updatesEnabled()); // the list is frozen while the report runs
             grid.setCurrentRowIndex(0);           // the report walks the rows
-            return buildGridReport(gridSpec(20), DbRowsSource(rows));
+            return buildGridReport(gridForm(20), DbRowsSource(rows));
         };
         return r;
     }
@@ -234,11 +234,11 @@ TEST(ReportPdf, PageCountAndPictures)
 {
     QTemporaryDir dir;
     const DbRows rows = numbered(39);
-    GridReportSpec spec = gridSpec(38);
-    spec.orientation = QPageLayout::Portrait;
-    spec.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")};
-    spec.headerRight = {QStringLiteral("2024년 03월 31일")};
-    ReportDocument doc = buildGridReport(spec, DbRowsSource(rows));
+    GridReportForm form = gridForm(38);
+    form.orientation = QPageLayout::Portrait;
+    form.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")};
+    form.headerRight = {QStringLiteral("2024년 03월 31일")};
+    ReportDocument doc = buildGridReport(form, DbRowsSource(rows));
     doc.addPageFooters(QStringLiteral("도브라 렌탈"));
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     ASSERT_TRUE(saveReportPdf(doc, pdf));
@@ -255,7 +255,7 @@ TEST(ReportPdf, PageCountAndPictures)
             for (int i = 0; i < 12; ++i)
                 money.rows.append({QStringLiteral("2024-03-%1").arg(1 + i / 4, 2, 10, QLatin1Char('0')), QStringLiteral("서울12가345%1").arg(i % 3),
                                    QVariant::fromValue(Money::fromWon(12500 * (i + 1)))});
-            BandReportSpec band;
+            BandReportForm band;
             band.title = QStringLiteral("차량 기타경비 현황");
             band.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31"), QStringLiteral("차량 : 전체")};
             band.columns = {{QStringLiteral("사용일자"), QStringLiteral("WORKDAY"), 1}, {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.4},
@@ -279,7 +279,7 @@ TEST(ReportPreview, ShowsThePagesInAModalWindow)
     ScriptedPrompt prompt;
     QtReportOutput output(prompt);
     const DbRows rows = numbered(21);
-    ReportDocument doc = buildGridReport(gridSpec(20), DbRowsSource(rows));
+    ReportDocument doc = buildGridReport(gridForm(20), DbRowsSource(rows));
     doc.addPageFooters(QStringLiteral("도브라 렌탈"));
     bool seen = false;
     QTimer::singleShot(500, [&] {

@@ -14,7 +14,7 @@ namespace {
 struct Row { const char *day, *name; int64_t fee; };
 const Row kRows[] = {{"2024-03-01", "한빛건설", 1500}, {"2024-03-01", "O'Neil 건설", 2500}, {"2024-03-02", "대성중기", 1234567}};
 
-SheetSpec clientSpec()
+SheetLayout clientSheet()
 {
     SheetSection s;
     s.title = QStringLiteral("거래처리스트");
@@ -41,7 +41,7 @@ TEST(SheetExport, LayoutReadsBack)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("clients.xlsx"));
     QString error;
-    ASSERT_TRUE(writeWorkbook(path, clientSpec(), {}, &error)) << error.toStdString();
+    ASSERT_TRUE(writeWorkbook(path, clientSheet(), {}, &error)) << error.toStdString();
     const test::XlsxContent x = test::readXlsx(path);
     ASSERT_TRUE(x.ok);
     EXPECT_EQ(x.sheetNames, QStringList(QStringLiteral("거래처")));
@@ -60,7 +60,7 @@ TEST(SheetExport, LayoutReadsBack)
     EXPECT_EQ(x.cells.value(QStringLiteral("C9")), QStringLiteral("1238567"));
 
     // Stacked sections: each with its own title, below the previous one.
-    SheetSpec stacked = clientSpec();
+    SheetLayout stacked = clientSheet();
     stacked.sheetName = QStringLiteral("차량 통합 현황");
     stacked.sections.append(stacked.sections[0]);
     stacked.sections[1].title = QStringLiteral("기타 경비 사용 현황");
@@ -81,14 +81,14 @@ TEST(SheetExport, TheUsersFileIsNeverLost)
     exporter.openFile = [&](const QString &p) { opened << p; return true; };
 
     // Cancelled: nothing written, nothing said.
-    EXPECT_TRUE(exporter.run(clientSpec(), QStringLiteral("거래처")).isEmpty());
+    EXPECT_TRUE(exporter.run(clientSheet(), QStringLiteral("거래처")).isEmpty());
     EXPECT_TRUE(prompt.texts().size() == 1 && prompt.shown[0].kind == QLatin1String("save"));
 
     // Written where chosen, then opened.
     prompt.shown.clear();
     const QString target = dir.filePath(QStringLiteral("거래처"));
     prompt.fileAnswers = {target};
-    const QString written = exporter.run(clientSpec(), QStringLiteral("거래처"));
+    const QString written = exporter.run(clientSheet(), QStringLiteral("거래처"));
     EXPECT_EQ(written, target + QStringLiteral(".xlsx"));
     EXPECT_EQ(opened, QStringList(written));
     EXPECT_TRUE(test::readXlsx(written).ok);
@@ -97,7 +97,7 @@ TEST(SheetExport, TheUsersFileIsNeverLost)
     exporter.openFile = [](const QString &) { return false; };
     prompt.shown.clear();
     prompt.fileAnswers = {written};
-    exporter.run(clientSpec(), QStringLiteral("거래처"));
+    exporter.run(clientSheet(), QStringLiteral("거래처"));
     EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("엑셀이 설치되어 있지 않습니다.")));
     EXPECT_TRUE(prompt.texts().last().contains(written));
 
@@ -107,7 +107,7 @@ TEST(SheetExport, TheUsersFileIsNeverLost)
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.write("keep me");
     existing.close();
-    SheetSpec broken = clientSpec();
+    SheetLayout broken = clientSheet();
     broken.sheetName = QStringLiteral("bad[name]");
     prompt.shown.clear();
     prompt.fileAnswers = {written};
