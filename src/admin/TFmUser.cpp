@@ -132,8 +132,7 @@ void TFmUser::save()
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
     const QList<CompanyField> &fields = companyFields();
     // Values are stored as typed; QuotedText would trim them.
-    try {
-        m_dm.AdoConnR.startTransaction();
+    const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
         const DbRows existing = m_dm.AdoConnR.query(QStringLiteral("Select * From CarUser"));
         QStringList columns, assigned, vals;
         for (int i = 0; i < fields.size(); ++i) {
@@ -148,12 +147,10 @@ void TFmUser::save()
             m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSER SET %1 WHERE RDB$DB_KEY = (SELECT FIRST 1 RDB$DB_KEY FROM CARUSER)")
                                       .arg(assigned.join(QLatin1Char(','))));
         }
-        m_dm.AdoConnR.commit();
-        m_prompt.message(QStringLiteral("자료를 저장 하였습니다."));
-    } catch (const DbError &) {
-        rollbackAfterError(m_dm.AdoConnR);
-        m_prompt.message(QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"));
-    }
+    });
+    m_prompt.message(written == WriteResult::Written
+                         ? QStringLiteral("자료를 저장 하였습니다.")
+                         : QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"));
 }
 
 bool TFmUser::hasPicture() const

@@ -138,14 +138,13 @@ void TFmUserList::add()
         return;
     }
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
-    QString serial;
-    try {
+    QString serial, duplicate;
+    const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
         const DbRows same = m_dm.AdoConnR.query(QStringLiteral("Select SangHo From CarUserList Where SangHo=%1 ").arg(QuotedText(name)));
         if (!same.isEmpty()) {
-            m_prompt.message(QStringLiteral("동일한 상호명이 이미 등록되어 있습니다.\n\n상호명:") + same.text(0, QStringLiteral("SANGHO")));
+            duplicate = same.text(0, QStringLiteral("SANGHO")); // nothing is written
             return;
         }
-        m_dm.AdoConnR.startTransaction();
         const QString day = today();
         const DbRows largest = m_dm.AdoConnR.query(largestSerialSql(QStringLiteral("CarUserList"), QStringLiteral("SeqNo"), QStringLiteral("SeqID"), day));
         serial = nextDailySerial(day, largest.text(0, QStringLiteral("SEQID")));
@@ -156,15 +155,22 @@ void TFmUserList::add()
             vals << QuotedTextAsTyped(m_inputs[i]->text());
         }
         m_dm.AdoConnR.execute(QStringLiteral("INSERT INTO CARUSERLIST (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
-        m_dm.AdoConnR.commit();
-    } catch (const DbError &) {
-        const bool rolledBack = rollbackAfterError(m_dm.AdoConnR);
-        m_prompt.message(rolledBack ? QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")
-                                    : QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+    });
+    if (reportSaveFailure(written)) return;
+    if (!duplicate.isEmpty()) {
+        m_prompt.message(QStringLiteral("동일한 상호명이 이미 등록되어 있습니다.\n\n상호명:") + duplicate);
         return;
     }
     reload();
     moveToSerial(serial);
+}
+
+bool TFmUserList::reportSaveFailure(WriteResult written)
+{
+    if (written == WriteResult::Written) return false;
+    m_prompt.message(written == WriteResult::Failed ? QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")
+                                                    : QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+    return true;
 }
 
 void TFmUserList::modify()
@@ -177,19 +183,13 @@ void TFmUserList::modify()
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
     const int row = m_grid->currentRowIndex();
     const QString target = row >= 0 ? m_model->text(row, QStringLiteral("SEQNO")) : serial;
-    try {
-        m_dm.AdoConnR.startTransaction();
+    const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
         QStringList assigned;
         const QList<CompanyField> &fields = companyFields();
         for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + QuotedTextAsTyped(m_inputs[i]->text());
         m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSERLIST SET %1 WHERE SEQNO=%2").arg(assigned.join(QLatin1Char(',')), QuotedText(target)));
-        m_dm.AdoConnR.commit();
-    } catch (const DbError &) {
-        const bool rolledBack = rollbackAfterError(m_dm.AdoConnR);
-        m_prompt.message(rolledBack ? QStringLiteral("자료를 저장 중 오류가 발생하였습니다.")
-                                    : QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
-        return;
-    }
+    });
+    if (reportSaveFailure(written)) return;
     reload();
     moveToSerial(target);
 }
@@ -206,20 +206,18 @@ void TFmUserList::deleteCurrent()
     if (row < 0) row = 0;
     const QString serial = m_model->text(row, QStringLiteral("SEQNO"));
     const QString following = row + 1 < m_model->rowCount() ? m_model->text(row + 1, QStringLiteral("SEQNO")) : QString();
-    try {
-        m_dm.AdoConnR.startTransaction();
+    const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
         const auto result = m_dm.AdoConnR.execute(QStringLiteral("DELETE FROM CARUSERLIST WHERE SEQNO=%1").arg(QuotedText(serial)));
         if (result.affected == 0) throw DbError(QStringLiteral("row is gone"));
-        m_dm.AdoConnR.commit();
-    } catch (const DbError &) {
-        const bool rolledBack = rollbackAfterError(m_dm.AdoConnR);
-        if (!rolledBack) {
-            m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
-        } else {
-            m_prompt.message(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\n\n"
-                                            "화면을 최근 자료로 갱신 하겠습니다."));
-            reload();
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        return;
+    }
+    if (written == WriteResult::Failed) {
+        m_prompt.message(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\n\n"
+                                        "화면을 최근 자료로 갱신 하겠습니다."));
+        reload();
         return;
     }
     reload();

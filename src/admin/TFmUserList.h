@@ -13,6 +13,7 @@ class Prompt;
 class RowsModel;
 class TDM;
 class TFmUser;
+enum class WriteResult;
 
 // The list of company records, from which one can be copied into the company window.
 class TFmUserList : public QDialog {
@@ -34,6 +35,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Tells the user why a save did not happen; true when it did not.
+    bool reportSaveFailure(WriteResult written);
     QStringList values() const;
     void moveToSerial(const QString &serial);
 

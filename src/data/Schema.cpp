@@ -246,18 +246,14 @@ Outcome applyUpgrade(DbConnection &db, Prompt &prompt, const UpgradeItem &item)
     } catch (const DbError &) {
         return Outcome::Present;
     }
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         for (const auto &[test, statement] : item.conditional)
             if (db.query(test).isEmpty()) db.execute(statement);
         for (const QString &sql : item.statements) db.execute(sql);
-        db.commit();
-        return Outcome::Applied;
-    } catch (const DbError &) {
-        rollbackAfterError(db);
-        if (!item.silent) prompt.message(kSaveErrorMessage);
-        return Outcome::Failed;
-    }
+    });
+    if (written == WriteResult::Written) return Outcome::Applied;
+    if (!item.silent) prompt.message(kSaveErrorMessage);
+    return Outcome::Failed;
 }
 
 QList<UpgradeItem> mainWindowItems()

@@ -66,6 +66,19 @@ bool rollbackAfterError(DbConnection &db)
     }
 }
 
+WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error)
+{
+    try {
+        db.startTransaction();
+        work();
+        db.commit();
+        return WriteResult::Written;
+    } catch (const DbError &e) {
+        if (error) *error = e.message();
+        return rollbackAfterError(db) ? WriteResult::Failed : WriteResult::ConnectionLost;
+    }
+}
+
 Query::Query(DbConnection &connection, QString text) : sql(std::move(text)), m_connection(connection) {}
 
 void Query::open()

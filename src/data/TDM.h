@@ -55,6 +55,13 @@ private:
 // dropped network rather than as a save error.
 bool rollbackAfterError(DbConnection &db);
 
+// The save convention of every screen: start a transaction unless one is
+// active, do the work, commit; on a database error roll back. Tells whether
+// it was written, failed (rolled back) or failed with the connection gone
+// (the rollback failed too); *error receives the database's text.
+enum class WriteResult { Written, Failed, ConnectionLost };
+WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr);
+
 // A query bound to the shared connection: SQL text set per use, opened into
 // rows, read through a current row like a data set.
 class Query {

@@ -289,32 +289,31 @@ void TFmBusiness::save(bool modify)
     for (const Field &f : std::as_const(m_fields))
         if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.length)) return;
     DbConnection &db = m_ctx.dm.AdoConnR;
-    QString custNo;
-    try {
-        if (modify) {
-            if (noClientLoaded()) {
-                m_ctx.prompt.message(QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
-                return;
-            }
-            const int row = currentRow();
-            const QString old = row >= 0 ? m_model->text(row, QStringLiteral("CARNO")) : QString();
-            if (name != old.trimmed()
-                && !m_ctx.prompt.question(QStringLiteral("거래처명이 수정됩니다. 거래처명외 다른 항목 수정은\n\n"
-                                                         "해당자료를 더블클릭한후에 이용하세요.\n\n수정하시겠습니까?"),
-                                          QStringLiteral("질문"), Prompt::Button::No))
-                return;
-            custNo = m_model->text(row, QStringLiteral("CUSTNO"));
-            QStringList assigned;
-            for (const Field &f : std::as_const(m_fields)) assigned << columnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
-            db.startTransaction();
+    QString custNo, duplicate;
+    std::function<void()> write;
+    if (modify) {
+        if (noClientLoaded()) {
+            m_ctx.prompt.message(QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+            return;
+        }
+        const int row = currentRow();
+        const QString old = row >= 0 ? m_model->text(row, QStringLiteral("CARNO")) : QString();
+        if (name != old.trimmed()
+            && !m_ctx.prompt.question(QStringLiteral("거래처명이 수정됩니다. 거래처명외 다른 항목 수정은\n\n"
+                                                     "해당자료를 더블클릭한후에 이용하세요.\n\n수정하시겠습니까?"),
+                                      QStringLiteral("질문"), Prompt::Button::No))
+            return;
+        custNo = m_model->text(row, QStringLiteral("CUSTNO"));
+        QStringList assigned;
+        for (const Field &f : std::as_const(m_fields)) assigned << columnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
+        write = [&db, assigned, old] {
             db.execute(QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
-            db.commit();
-        } else {
-            db.startTransaction();
+        };
+    } else {
+        write = [&] {
             const DbRows same = db.query(QStringLiteral("Select CarNo From Business Where CarNo=%1 ").arg(QuotedText(name)));
             if (!same.isEmpty()) {
-                db.rollback();
-                m_ctx.prompt.message(QStringLiteral("동일한 거래처명이 이미 등록되어 있습니다.\n\n거래처명:") + same.text(0, QStringLiteral("CARNO")));
+                duplicate = same.text(0, QStringLiteral("CARNO")); // nothing is written
                 return;
             }
             const QString day = today();
@@ -326,14 +325,19 @@ void TFmBusiness::save(bool modify)
                 values << QuotedText(f.edit->text());
             }
             db.execute(QStringLiteral("INSERT INTO BUSINESS (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
-            db.commit();
-        }
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
-            return;
-        }
+        };
+    }
+    const WriteResult written = writeInTransaction(db, write);
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("중복된 거래처명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
+        return;
+    }
+    if (!duplicate.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("동일한 거래처명이 이미 등록되어 있습니다.\n\n거래처명:") + duplicate);
         return;
     }
     QString shown = custNo;
@@ -354,16 +358,15 @@ void TFmBusiness::deleteClient()
     const QString next = row + 1 < m_model->rowCount() ? m_model->text(row + 1, QStringLiteral("CUSTNO"))
                                                        : (row > 0 ? m_model->text(row - 1, QStringLiteral("CUSTNO")) : QString());
     DbConnection &db = m_ctx.dm.AdoConnR;
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         if (db.execute(QStringLiteral("DELETE FROM BUSINESS WHERE CARNO=%1").arg(QuotedText(name))).affected == 0)
             throw DbError(QStringLiteral("row is gone"));
-        db.commit();
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
-            return;
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\n\n"
                                             "화면을 최근 자료로 갱신 하겠습니다."));
         reload();

@@ -260,16 +260,15 @@ void TFmCarRent::deleteContract()
     }
     const int row = GridCarFix->currentRowIndex() >= 0 ? GridCarFix->currentRowIndex() : 0;
     DbConnection &db = m_ctx.dm.AdoConnR;
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         db.execute(QStringLiteral("delete from CarRent where SEQNO=") + QuotedText(QyCarFix->text(row, QStringLiteral("SEQNO"))));
-        db.commit();
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
-            search();
-            return;
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        search();
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
         return;
     }

@@ -54,22 +54,19 @@ TfmBizMemo::TfmBizMemo(TDM &dm, Prompt &prompt, const QString &client, QWidget *
 void TfmBizMemo::save()
 {
     DbConnection &db = m_dm.AdoConnR;
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         // The memo goes in as a bound parameter: it may be long and hold any text.
         if (db.query(QStringLiteral("select CarNo from BizMemo where CarNo=?"), {m_client}).isEmpty())
             db.execute(QStringLiteral("insert into BizMemo (CarNo, Info) values (?, ?)"), {m_client, m_memo->toPlainText()});
         else
             db.execute(QStringLiteral("update BizMemo set Info=? where CarNo=?"), {m_memo->toPlainText(), m_client});
-        db.commit();
+    });
+    if (written == WriteResult::Written)
         m_prompt.message(QStringLiteral("저장하였습니다."));
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
-            return;
-        }
+    else if (written == WriteResult::ConnectionLost)
+        m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
+    else
         m_prompt.message(QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다."));
-    }
 }
 
 void TfmBizMemo::keyPressEvent(QKeyEvent *event)

@@ -316,8 +316,7 @@ void TFmID::save(bool modify)
     const QString values[] = {QuotedText(id), QuotedText(pass1), QuotedText(Ed_UserName->text()),
                               QuotedText(CBox_DePartMent->currentText()), QuotedText(grade),
                               QuotedText(top ? QStringLiteral("ADMIN") : QString())};
-    try {
-        m_db.startTransaction();
+    const WriteResult written = writeInTransaction(m_db, [&] {
         if (modify) {
             m_db.execute(QStringLiteral("UPDATE USERID SET ID=%1, PASS=%2, USERNAME=%3, DEPARTMENT=%4, GUBUN=%5, "
                                         "HIMASTER=%6 WHERE ID=%7")
@@ -328,9 +327,8 @@ void TFmID::save(bool modify)
                                         "(%1, %2, %3, %4, %5, %6)")
                              .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
         }
-        m_db.commit();
-    } catch (const DbError &) {
-        rollbackAfterError(m_db);
+    });
+    if (written != WriteResult::Written) {
         reload();
         Grid_UserId->setCurrentRowIndex(m_model->find(QStringLiteral("ID"), id));
         m_prompt.message(QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."));
@@ -373,12 +371,15 @@ void TFmID::deleteCurrent()
                 return;
             }
         }
-        m_db.startTransaction();
-        m_db.execute(QStringLiteral("DELETE FROM USERID WHERE ID=%1").arg(QuotedText(m_model->text(row, QStringLiteral("ID")))));
-        m_db.commit();
     } catch (const DbError &e) {
-        rollbackAfterError(m_db);
         m_prompt.message(e.message() + QStringLiteral("\n\n자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
+        return;
+    }
+    QString error;
+    if (writeInTransaction(m_db, [&] {
+            m_db.execute(QStringLiteral("DELETE FROM USERID WHERE ID=%1").arg(QuotedText(m_model->text(row, QStringLiteral("ID")))));
+        }, &error) != WriteResult::Written) {
+        m_prompt.message(error + QStringLiteral("\n\n자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
         return;
     }
     reload();

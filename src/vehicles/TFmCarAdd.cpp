@@ -436,21 +436,20 @@ void TFmCarAdd::saveVehicle(bool modify)
     values << AmountText(CeManageBi->value()) << QuotedText(sayong());
     for (int i = 0; i < columns.size(); ++i) assigned << columns[i] + QLatin1Char('=') + values[i];
     DbConnection &db = m_ctx.dm.AdoConnR;
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         if (modify) {
             db.execute(QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
         } else {
             db.execute(QStringLiteral("INSERT INTO CAR (%1, USERNO) VALUES (%2, %3)")
                            .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QuotedText(m_ctx.login.UserNo)));
         }
-        db.commit();
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
-            reload();
-            return;
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+        reload();
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."));
         return;
     }
@@ -491,16 +490,15 @@ void TFmCarAdd::deleteVehicle()
     const QString next = row + 1 < QyCar->rowCount() ? QyCar->text(row + 1, QStringLiteral("CARNO"))
                                                      : (row > 0 ? QyCar->text(row - 1, QStringLiteral("CARNO")) : QString());
     DbConnection &db = m_ctx.dm.AdoConnR;
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         db.execute(QStringLiteral("DELETE FROM CAR WHERE CARNO=%1").arg(QuotedText(car)));
-        db.commit();
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
-            reload();
-            return;
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        reload();
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
         return;
     }
@@ -577,8 +575,7 @@ void TFmCarAdd::savePeriod(bool modify)
         m_ctx.prompt.message(QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
         return;
     }
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         if (modify)
             db.execute(QStringLiteral("UPDATE CarCheck SET CarNo=%1, StartDay=%2, EndDay=%3, JangSo=%4 WHERE CarNo=%1 and StartDay=%5 and EndDay=%6")
                            .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
@@ -588,13 +585,13 @@ void TFmCarAdd::savePeriod(bool modify)
                            .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
                                 QuotedText(m_ctx.login.UserNo)));
         reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Inspection);
-        db.commit();
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
-                                 + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
-            return;
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
+                             + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
         return;
     }
@@ -616,18 +613,17 @@ void TFmCarAdd::deletePeriod()
     }
     const int row = GridCheck->currentRowIndex() >= 0 ? GridCheck->currentRowIndex() : 0;
     DbConnection &db = m_ctx.dm.AdoConnR;
-    try {
-        db.startTransaction();
+    const WriteResult written = writeInTransaction(db, [&] {
         db.execute(QStringLiteral("DELETE FROM CarCheck WHERE CarNo=%1 and StartDay=%2 and EndDay=%3")
                        .arg(QuotedText(currentCarNo()), QuotedText(QyCheck->text(row, QStringLiteral("STARTDAY"))),
                             QuotedText(QyCheck->text(row, QStringLiteral("ENDDAY")))));
-        db.commit();
-    } catch (const DbError &) {
-        if (!rollbackAfterError(db)) {
-            m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
-                                 + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
-            return;
-        }
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
+                             + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
+        return;
+    }
+    if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
         return;
     }
