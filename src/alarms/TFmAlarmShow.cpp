@@ -8,6 +8,7 @@
 #include "ui/Inputs.h"
 #include "ui/Prompt.h"
 #include "users/LoginState.h"
+#include "ui/Widgets.h"
 
 #include <QAbstractTableModel>
 #include <QCheckBox>
@@ -113,9 +114,7 @@ TFmAlarmShow::TFmAlarmShow(TDM &dm, Prompt &prompt, const LoginState &login, QLi
     CbTodayStop->setEnabled(mayRelease);
     connect(CbAllFree, &QCheckBox::clicked, this, &TFmAlarmShow::setReleaseAll);
     connect(CbTodayStop, &QCheckBox::clicked, this, &TFmAlarmShow::setSilenceToday);
-    auto *close = new QPushButton(QStringLiteral("종료(F12)"));
-    close->setObjectName(QStringLiteral("BtnClose"));
-    close->setAutoDefault(false);
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
     connect(close, &QPushButton::clicked, this, &TFmAlarmShow::closeWithWriteBack);
 
     auto *bottom = new QHBoxLayout;

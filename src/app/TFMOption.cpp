@@ -3,6 +3,7 @@
 #include "Settings.h"
 #include "TFmMain.h"
 #include "data/TDM.h"
+#include "ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -32,9 +33,7 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
         Settings::write(m_dm, QStringLiteral("CARMANAGE"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
         if (m_main) m_main->applyCarManage(on);
     });
-    auto *close = new QPushButton(QStringLiteral("종   료(F12)"));
-    close->setObjectName(QStringLiteral("BtnClose"));
-    close->setAutoDefault(false);
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종   료(F12)"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);

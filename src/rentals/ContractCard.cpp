@@ -7,6 +7,7 @@
 #include "ui/InputLimits.h"
 #include "ui/PickList.h"
 #include "ui/Prompt.h"
+#include "ui/Widgets.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -43,10 +44,7 @@ ContractCard::ContractCard(ScreenContext &context, QWidget *pickHost, QWidget *p
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     auto add = [grid](int row, int col, const QString &label, QWidget *w, int span = 1) {
-        auto *l = new QLabel(label);
-        l->setBuddy(w);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(l, row, col);
+        grid->addWidget(makeLabel(label, w), row, col);
         grid->addWidget(w, row, col + 1, 1, span);
     };
     add(0, 0, QStringLiteral("임대시작일"), DeStartDay);

@@ -77,9 +77,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
         auto *e = new QLineEdit;
         e->setObjectName(QLatin1String(f.name));
         e->setMaxLength(f.length);
-        auto *label = new QLabel(QString::fromUtf8(f.label));
-        label->setBuddy(e);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel *label = makeLabel(QString::fromUtf8(f.label), e);
         const bool wide = f.length == 100;
         const int row = wide ? 6 + (i - 10) : i / 2, col = wide ? 0 : (i % 2) * 2;
         card->addWidget(label, row, col);

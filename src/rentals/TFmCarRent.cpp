@@ -72,18 +72,12 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
     connect(closeButton, &QPushButton::clicked, this, [this] { closeScreen(this); });
 
     auto *upper = new QGridLayout;
-    auto label = [](const QString &t, QWidget *buddy) {
-        auto *l = new QLabel(t);
-        l->setBuddy(buddy);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    upper->addWidget(label(QStringLiteral("차량번호"), EdCarNo), 0, 0);
+    upper->addWidget(makeLabel(QStringLiteral("차량번호"), EdCarNo), 0, 0);
     upper->addWidget(EdCarNo, 0, 1);
-    upper->addWidget(label(QStringLiteral("차     명"), edCarName), 0, 2);
+    upper->addWidget(makeLabel(QStringLiteral("차     명"), edCarName), 0, 2);
     upper->addWidget(edCarName, 0, 3);
     upper->addWidget(searchButton, 0, 4);
-    upper->addWidget(label(QStringLiteral("검색자료"), ComboBox1), 0, 5);
+    upper->addWidget(makeLabel(QStringLiteral("검색자료"), ComboBox1), 0, 5);
     upper->addWidget(ComboBox1, 0, 6);
     upper->setColumnStretch(7, 1);
     upper->addWidget(expiry, 0, 8);
@@ -162,26 +156,29 @@ void TFmCarRent::search()
         EdCarNo->setFocus();
         return;
     }
-    try {
-        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(listSql(car)));
-        m_searched = true;
-        m_listCar = car;
-        GridCarFix->setCurrentRowIndex(0);
-    } catch (const DbError &) {
-        m_ctx.prompt.message(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
-        return;
-    }
+    if (!readList(car)) return;
     m_card->clear();
     m_card->DeStartDay->setFocus();
+}
+
+bool TFmCarRent::readList(const QString &car, bool reportErrors)
+{
+    try {
+        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(listSql(car)));
+    } catch (const DbError &) {
+        if (reportErrors) m_ctx.prompt.message(QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요"));
+        return false;
+    }
+    m_searched = true;
+    m_listCar = car;
+    GridCarFix->setCurrentRowIndex(0);
+    return true;
 }
 
 void TFmCarRent::refreshFromOutside()
 {
     if (!m_searched || QyCarFix->rowCount() == 0) return;
-    const QString typed = EdCarNo->text();
-    EdCarNo->setText(m_listCar);
-    search();
-    EdCarNo->setText(typed);
+    if (readList(m_listCar)) m_card->clear();
 }
 
 void TFmCarRent::selectRow(int row)
@@ -237,11 +234,7 @@ void TFmCarRent::save(bool modify)
         return;
     }
     if (result != ContractCard::Result::Saved) return;
-    try {
-        QyCarFix->setRows(m_ctx.dm.AdoConnR.query(listSql(car)));
-        m_listCar = car;
-    } catch (const DbError &) {
-    }
+    readList(car, false);
     const int r = QyCarFix->find(QStringLiteral("SEQNO"), QString::number(saved));
     if (r >= 0) GridCarFix->setCurrentRowIndex(r);
     m_card->seqNo = QString::number(saved);
@@ -272,10 +265,10 @@ void TFmCarRent::deleteContract()
         m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
         return;
     }
-    const QString typed = EdCarNo->text();
-    EdCarNo->setText(m_listCar);
-    search();
-    EdCarNo->setText(typed);
+    if (readList(m_listCar)) {
+        m_card->clear();
+        m_card->DeStartDay->setFocus();
+    }
     if (QyCarFix->rowCount() > 0) selectRow(std::min(row, QyCarFix->rowCount() - 1));
     else m_card->clear();
 }

@@ -39,6 +39,8 @@ protected:
 
 private:
     QString listSql(const QString &car) const;
+    // Reads the contracts of a vehicle into the list; false when it could not.
+    bool readList(const QString &car, bool reportErrors = true);
 
     ScreenContext m_ctx;
     QLineEdit *EdCarNo;

@@ -8,6 +8,7 @@
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
 #include "users/LoginState.h"
+#include "ui/Widgets.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,13 +36,9 @@ TFmCarRentEdit::TFmCarRentEdit(ScreenContext &context, const QString &seqNo, QWi
     upper->addRow(QStringLiteral("차량번호"), EdCarNo);
     upper->addRow(QStringLiteral("차     명"), edCarName);
     m_card = new ContractCard(m_ctx, this);
-    auto *save = new QPushButton(QStringLiteral("수정 저장(&A)"));
-    save->setObjectName(QStringLiteral("BtnESave"));
-    save->setAutoDefault(false);
+    auto *save = makeButton(QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
     save->setEnabled(!m_ctx.login.readOnlyB());
-    auto *close = new QPushButton(QStringLiteral("종  료(F12)"));
-    close->setObjectName(QStringLiteral("BtnClose"));
-    close->setAutoDefault(false);
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
     connect(save, &QPushButton::clicked, this, &TFmCarRentEdit::saveChanges);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
 #include "users/LoginState.h"
+#include "ui/Widgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,14 +37,10 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
     EdDay2->setObjectName(QStringLiteral("EdDay2"));
     const auto period = monthPeriod(QDate::currentDate());
     setPeriod(period.first, period.second);
-    auto *searchButton = new QPushButton(QStringLiteral("검색하기(&V)"));
-    searchButton->setObjectName(QStringLiteral("BtnSearch"));
-    m_print = new QPushButton(QStringLiteral("인 쇄(&P)"));
-    m_print->setObjectName(QStringLiteral("BtnPrint"));
+    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검색하기(&V)"));
+    m_print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
     m_print->setEnabled(false);
-    auto *close = new QPushButton(QStringLiteral("종료(F12)"));
-    close->setObjectName(QStringLiteral("BtnClose"));
-    for (QPushButton *b : {searchButton, m_print, close}) b->setAutoDefault(false);
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
     connect(searchButton, &QPushButton::clicked, this, &TFmExpirRent::search);
     connect(m_print, &QPushButton::clicked, this, &TFmExpirRent::print);
     connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });

@@ -1,5 +1,7 @@
 #include "TFmImage.h"
 
+#include "ui/Widgets.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +29,7 @@ TFmImage::TFmImage(const QString &file, QWidget *parent) : QDialog(parent)
     width->setObjectName(QStringLiteral("LbWidth"));
     auto *height = new QLabel(QStringLiteral("사진 세로 크기 : %1").arg(pixmap.height()));
     height->setObjectName(QStringLiteral("LbHeight"));
-    auto *close = new QPushButton(QStringLiteral("종 료(F12)"));
-    close->setAutoDefault(false);
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종 료(F12)"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *bar = new QHBoxLayout;
     bar->addWidget(width);

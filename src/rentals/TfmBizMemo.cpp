@@ -5,6 +5,7 @@
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "ui/Prompt.h"
+#include "ui/Widgets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,12 +33,8 @@ TfmBizMemo::TfmBizMemo(TDM &dm, Prompt &prompt, const QString &client, QWidget *
     } catch (const DbError &) {
     }
     m_memo->moveCursor(QTextCursor::End);
-    auto *save = new QPushButton(QStringLiteral("저 장(&A)"));
-    save->setObjectName(QStringLiteral("BtnSave"));
-    save->setAutoDefault(false);
-    auto *close = new QPushButton(QStringLiteral("종 료(F12)"));
-    close->setObjectName(QStringLiteral("BtnClose"));
-    close->setAutoDefault(false);
+    auto *save = makeButton(QStringLiteral("BtnSave"), QStringLiteral("저 장(&A)"));
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종 료(F12)"));
     connect(save, &QPushButton::clicked, this, &TfmBizMemo::save);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;

@@ -56,26 +56,20 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     connect(printButton, &QPushButton::clicked, this, &TfmTotalRent::print);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto label = [](const QString &t, QWidget *buddy) {
-        auto *l = new QLabel(t);
-        l->setBuddy(buddy);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
     auto *filters = new QVBoxLayout;
     auto *row1 = new QHBoxLayout;
-    row1->addWidget(label(QStringLiteral("임대종료일"), deStartDay));
+    row1->addWidget(makeLabel(QStringLiteral("임대종료일"), deStartDay));
     row1->addWidget(deStartDay);
     row1->addWidget(new QLabel(QStringLiteral("∼")));
     row1->addWidget(DeEndDay);
     row1->addSpacing(16);
-    row1->addWidget(label(QStringLiteral("거래처명"), EdEnterName));
+    row1->addWidget(makeLabel(QStringLiteral("거래처명"), EdEnterName));
     row1->addWidget(EdEnterName, 1);
     auto *row2 = new QHBoxLayout;
-    row2->addWidget(label(QStringLiteral("차량번호"), EdCarNo));
+    row2->addWidget(makeLabel(QStringLiteral("차량번호"), EdCarNo));
     row2->addWidget(EdCarNo, 1);
     row2->addSpacing(16);
-    row2->addWidget(label(QStringLiteral("차     명"), edCarName));
+    row2->addWidget(makeLabel(QStringLiteral("차     명"), edCarName));
     row2->addWidget(edCarName, 1);
     filters->addLayout(row1);
     filters->addLayout(row2);

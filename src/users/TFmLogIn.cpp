@@ -6,6 +6,7 @@
 #include "data/TDM.h"
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
+#include "ui/Widgets.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,12 +47,8 @@ TFmLogIn::TFmLogIn(DbConnection &db, Prompt &prompt, QWidget *parent)
     form->addRow(QStringLiteral("사용자 ID"), Ed_id);
     form->addRow(QStringLiteral("암    호"), Ed_Pass);
 
-    auto *ok = new QPushButton(QStringLiteral("확인"));
-    ok->setObjectName(QStringLiteral("BtnOk"));
-    auto *cancelButton = new QPushButton(QStringLiteral("취소"));
-    cancelButton->setObjectName(QStringLiteral("BtnCancel"));
-    ok->setAutoDefault(false);
-    cancelButton->setAutoDefault(false);
+    auto *ok = makeButton(QStringLiteral("BtnOk"), QStringLiteral("확인"));
+    auto *cancelButton = makeButton(QStringLiteral("BtnCancel"), QStringLiteral("취소"));
     connect(ok, &QPushButton::clicked, this, &TFmLogIn::tryLogin);
     connect(cancelButton, &QPushButton::clicked, this, &TFmLogIn::cancel);
     auto *buttons = new QHBoxLayout;

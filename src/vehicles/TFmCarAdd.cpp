@@ -39,6 +39,7 @@ namespace {
 
 const QString kReload = QStringLiteral("\"재검색\"");
 const QString kQuestion = QStringLiteral("질문");
+const QString kCarList = QStringLiteral("Select * From Car  Order By CarNo");
 
 
 struct FieldDef {
@@ -74,9 +75,7 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     QList<QWidget *> chain;
     int slot = 0;
     auto place = [&](const QString &label, QWidget *w, int span = 1) {
-        auto *l = new QLabel(label);
-        l->setBuddy(w);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLabel *l = makeLabel(label, w);
         const int row = slot / 4, col = (slot % 4) * 2;
         inputs->addWidget(l, row, col);
         inputs->addWidget(w, row, col + 1, 1, span * 2 - 1);
@@ -302,7 +301,7 @@ bool TFmCarAdd::reload()
     bool reconnected = false;
     DbRows rows;
     const bool ok = m_ctx.dm.withReconnect(
-        [&] { rows = m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From Car  Order By CarNo")); }, &error, &reconnected);
+        [&] { rows = m_ctx.dm.AdoConnR.query(kCarList); }, &error, &reconnected);
     if (!ok) {
         m_listOpen = false;
         QyCar->setRows(DbRows());
@@ -314,8 +313,7 @@ bool TFmCarAdd::reload()
     }
     QyCar->setRows(rows);
     m_listOpen = true;
-    GridCar->setCurrentRowIndex(0);
-    loadPeriods();
+    showFirstOrEmpty(QString());
     if (reconnected || m_reconnected) {
         m_reconnected = false;
         m_ctx.dm.CurrentScreen = QStringLiteral("CARADD");
@@ -356,10 +354,14 @@ void TFmCarAdd::loadPeriods()
     }
 }
 
-void TFmCarAdd::moveToCar(const QString &carNo)
+void TFmCarAdd::showFirstOrEmpty(const QString &carNo)
 {
-    const int r = QyCar->find(QStringLiteral("CARNO"), carNo);
-    if (r >= 0) GridCar->setCurrentRowIndex(r);
+    // After the list was read again there is no current row: moving to one
+    // loads its periods (the row-change handler); without a row to move to,
+    // the periods are loaded (or emptied) here.
+    const int r = carNo.isEmpty() ? 0 : QyCar->find(QStringLiteral("CARNO"), carNo);
+    GridCar->setCurrentRowIndex(r);
+    if (!GridCar->currentIndex().isValid()) loadPeriods();
 }
 
 void TFmCarAdd::search()
@@ -459,12 +461,11 @@ void TFmCarAdd::saveVehicle(bool modify)
     const Money fee = CeManageBi->value();
     const QString sy = sayong();
     try {
-        QyCar->setRows(db.query(QStringLiteral("Select * From Car  Order By CarNo")));
+        QyCar->setRows(db.query(kCarList));
         m_listOpen = true;
     } catch (const DbError &) {
     }
-    moveToCar(carNo);
-    loadPeriods();
+    showFirstOrEmpty(carNo);
     for (int i = 0; i < m_fields.size(); ++i) m_fields[i].edit->setText(keep[i]);
     CeManageBi->setValue(fee);
     for (QAbstractButton *b : RgCarSaYong->buttons()) b->setChecked(b->text() == sy);
@@ -503,13 +504,12 @@ void TFmCarAdd::deleteVehicle()
         return;
     }
     try {
-        QyCar->setRows(db.query(QStringLiteral("Select * From Car  Order By CarNo")));
+        QyCar->setRows(db.query(kCarList));
     } catch (const DbError &) {
     }
-    moveToCar(next);
+    showFirstOrEmpty(next);
     if (!next.isEmpty()) selectVehicle(currentRow());
     else clearVehicle();
-    loadPeriods();
 }
 
 void TFmCarAdd::selectPeriod(int row)

@@ -57,7 +57,7 @@ private:
         int bytes;
     };
     void loadPeriods();
-    void moveToCar(const QString &carNo);
+    void showFirstOrEmpty(const QString &carNo);
     bool probe();
     QString sayong() const;
 
