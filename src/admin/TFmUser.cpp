@@ -25,7 +25,7 @@
 namespace dovra {
 
 TFmUser::TFmUser(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent)
-    : QDialog(parent)
+    : F12Dialog(parent)
     , m_dm(dm)
     , m_prompt(prompt)
     , m_login(login)
@@ -190,15 +190,6 @@ void TFmUser::openCompanyList()
     }
     TFmUserList list(m_dm, m_prompt, m_login, this);
     list.exec();
-}
-
-void TFmUser::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace dovra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/F12Dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class Prompt;
 class TDM;
 
 // The company's own record (CARUSER, first row) with its seal picture.
-class TFmUser : public QDialog {
+class TFmUser : public F12Dialog {
     Q_OBJECT
 public:
     TFmUser(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent = nullptr);
@@ -29,8 +29,6 @@ public:
     QStringList values() const;
     bool hasPicture() const;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TDM &m_dm;

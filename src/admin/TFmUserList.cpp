@@ -24,7 +24,7 @@
 namespace dovra {
 
 TFmUserList::TFmUserList(TDM &dm, Prompt &prompt, const LoginState &login, TFmUser *company)
-    : QDialog(company)
+    : F12Dialog(company)
     , today([] { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); })
     , m_dm(dm)
     , m_prompt(prompt)
@@ -239,15 +239,6 @@ void TFmUserList::useSelected()
     }
     if (m_company) m_company->setValues(values());
     accept();
-}
-
-void TFmUserList::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace dovra

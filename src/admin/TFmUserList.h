@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/F12Dialog.h"
 
 class QLineEdit;
 
@@ -16,7 +16,7 @@ class TFmUser;
 enum class WriteResult;
 
 // The list of company records, from which one can be copied into the company window.
-class TFmUserList : public QDialog {
+class TFmUserList : public F12Dialog {
     Q_OBJECT
 public:
     TFmUserList(TDM &dm, Prompt &prompt, const LoginState &login, TFmUser *company);
@@ -31,8 +31,6 @@ public:
     // "today" for the serials; replaceable in tests.
     std::function<QString()> today;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Tells the user why a save did not happen; true when it did not.

@@ -14,7 +14,7 @@
 namespace dovra {
 
 TFMOption::TFMOption(TDM &dm, TFmMain *main)
-    : QDialog(main)
+    : F12Dialog(main)
     , m_dm(dm)
     , m_main(main)
 {
@@ -45,15 +45,6 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
-}
-
-void TFMOption::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace dovra

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/F12Dialog.h"
 
 class QCheckBox;
 
@@ -11,13 +11,11 @@ class TFmMain;
 
 // Options: automatic backup on the server PC, vehicle-management functions.
 // Every click is stored at once; the second box applies to the main window at once.
-class TFMOption : public QDialog {
+class TFMOption : public F12Dialog {
     Q_OBJECT
 public:
     TFMOption(TDM &dm, TFmMain *main);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TDM &m_dm;

@@ -20,7 +20,7 @@
 namespace dovra {
 
 TFmCarRentEdit::TFmCarRentEdit(ScreenContext &context, const QString &seqNo, QWidget *parent)
-    : QDialog(parent)
+    : F12Dialog(parent)
     , m_ctx(context)
     , m_seqNo(seqNo)
 {
@@ -95,15 +95,6 @@ bool TFmCarRentEdit::saveChanges()
     load();
     m_ctx.prompt.message(QStringLiteral("수정하였습니다."));
     return true;
-}
-
-void TFmCarRentEdit::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace dovra

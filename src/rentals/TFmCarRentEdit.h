@@ -2,7 +2,7 @@
 
 #include "app/ScreenContext.h"
 
-#include <QDialog>
+#include "ui/F12Dialog.h"
 
 class QLineEdit;
 
@@ -12,7 +12,7 @@ class ContractCard;
 class KeyNav;
 
 // The contract card of the status list: modifies one contract.
-class TFmCarRentEdit : public QDialog {
+class TFmCarRentEdit : public F12Dialog {
     Q_OBJECT
 public:
     TFmCarRentEdit(ScreenContext &context, const QString &seqNo, QWidget *parent = nullptr);
@@ -21,8 +21,6 @@ public:
     bool saveChanges();
     ContractCard *card() const { return m_card; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     ScreenContext &m_ctx;

@@ -11,7 +11,7 @@
 
 namespace dovra {
 
-TFmImage::TFmImage(const QString &file, QWidget *parent) : QDialog(parent)
+TFmImage::TFmImage(const QString &file, QWidget *parent) : F12Dialog(parent)
 {
     setObjectName(QStringLiteral("TFmImage"));
     setWindowTitle(QStringLiteral("사진 출력"));
@@ -41,15 +41,6 @@ TFmImage::TFmImage(const QString &file, QWidget *parent) : QDialog(parent)
     layout->addLayout(bar);
     layout->addWidget(area, 1);
     setWindowState(Qt::WindowMaximized);
-}
-
-void TFmImage::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace dovra

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/F12Dialog.h"
 
 namespace dovra {
 
 // One picture at its natural size in a scrolling area, with its size in pixels.
-class TFmImage : public QDialog {
+class TFmImage : public F12Dialog {
     Q_OBJECT
 public:
     TFmImage(const QString &file, QWidget *parent = nullptr);
     bool loaded() const { return m_loaded; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool m_loaded = false;

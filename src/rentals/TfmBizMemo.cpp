@@ -17,7 +17,7 @@
 namespace dovra {
 
 TfmBizMemo::TfmBizMemo(TDM &dm, Prompt &prompt, const QString &client, QWidget *parent)
-    : QDialog(parent)
+    : F12Dialog(parent)
     , m_dm(dm)
     , m_prompt(prompt)
     , m_client(client)
@@ -64,15 +64,6 @@ void TfmBizMemo::save()
         m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
     else
         m_prompt.message(QStringLiteral("중복된 자료를 입력하였거나 저장중 오류가 발생하였습니다."));
-}
-
-void TfmBizMemo::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12) {
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace dovra

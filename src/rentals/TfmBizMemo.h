@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/F12Dialog.h"
 
 class QPlainTextEdit;
 
@@ -10,15 +10,13 @@ class Prompt;
 class TDM;
 
 // The free-text memo of one client.
-class TfmBizMemo : public QDialog {
+class TfmBizMemo : public F12Dialog {
     Q_OBJECT
 public:
     TfmBizMemo(TDM &dm, Prompt &prompt, const QString &client, QWidget *parent = nullptr);
     void save();
     QPlainTextEdit *memo() const { return m_memo; }
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TDM &m_dm;
