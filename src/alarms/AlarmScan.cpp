@@ -16,7 +16,7 @@ namespace dovra {
 QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &today)
 {
     const QString day = dateToText(today);
-    const QString owner = login.SeeAllUsers ? QString() : login.ownRowsFilter(QStringLiteral("userno"));
+    const QString owner = login.ownRowsFilter(QStringLiteral("userno"));
     QList<AlarmRow> out;
 
     // CHAR_LENGTH instead of the external strlen: Firebird 3 refuses external functions by default.
@@ -30,7 +30,7 @@ QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &tod
     // Only odometer rows (shorter than ten characters, digits only) are ever
     // compared as numbers: without the guard Firebird may convert a date text
     // before the length test has removed it, and the whole query fails.
-    const QString ownerA = login.SeeAllUsers ? QString() : login.ownRowsFilter(QStringLiteral("A.userno"));
+    const QString ownerA = login.ownRowsFilter(QStringLiteral("A.userno"));
     const DbRows miles = dm.AdoConnR.query(
         QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, B.NowMile From CarAlarm A, MaxMile B "
                        " Where A.CarNo=B.CarNo And (CASE WHEN CHAR_LENGTH(A.RunValue)<10 AND A.RunValue SIMILAR TO '[0-9]+' "

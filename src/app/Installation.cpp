@@ -17,12 +17,7 @@ namespace dovra {
 
 QString Installation::existingDatabase(const QString &folder)
 {
-    QDir data(QDir(folder).filePath(QStringLiteral("data")));
-    if (!data.exists()) return QString();
-    const QStringList names = data.entryList(QDir::Files);
-    for (const QString &n : names)
-        if (n.compare(QStringLiteral("MYCAR.FDB"), Qt::CaseInsensitive) == 0) return data.filePath(n);
-    return QString();
+    return findFileAnyCase(QDir(folder).filePath(QStringLiteral("data")), QStringLiteral("MYCAR.FDB"));
 }
 
 Installation::Result Installation::create(const QString &folderArg, bool demo, QString *message)
@@ -34,12 +29,10 @@ Installation::Result Installation::create(const QString &folderArg, bool demo, Q
         return Result::AlreadyInstalled;
     }
     QDir dir(folder);
-    for (const QString &n : dir.entryList(QDir::Files)) {
-        if (n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0) {
-            *message = QStringLiteral("이미 설정 파일(Norvi.ini)이 있는 폴더입니다. 아무것도 바꾸지 않았습니다: %1")
-                           .arg(dir.filePath(n));
-            return Result::AlreadyInstalled;
-        }
+    const QString existingNorvi = findFileAnyCase(folder, QStringLiteral("Norvi.ini"));
+    if (!existingNorvi.isEmpty()) {
+        *message = QStringLiteral("이미 설정 파일(Norvi.ini)이 있는 폴더입니다. 아무것도 바꾸지 않았습니다: %1").arg(existingNorvi);
+        return Result::AlreadyInstalled;
     }
     if (!dir.mkpath(QStringLiteral("data"))) {
         *message = QStringLiteral("폴더를 만들 수 없습니다: %1").arg(dir.filePath(QStringLiteral("data")));

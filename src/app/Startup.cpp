@@ -51,10 +51,7 @@ void Startup::setUpApplication()
 int Startup::start()
 {
     // "Norvi.ini" must exist (its name is matched without regard to case).
-    bool haveNorvi = false;
-    for (const QString &n : QDir(m_exeFolder).entryList(QDir::Files))
-        haveNorvi = haveNorvi || n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0;
-    if (!haveNorvi) {
+    if (findFileAnyCase(m_exeFolder, QStringLiteral("Norvi.ini")).isEmpty()) {
         m_prompt.message(QStringLiteral("NORVI.INI 화일이 존재하지 않아 더 이상 진행을 할 수 없습니다."));
         return 0;
     }

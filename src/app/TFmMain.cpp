@@ -453,12 +453,7 @@ QString TFmMain::weekdayName(const QDate &date)
 QString TFmMain::runEmbeddedBackup()
 {
     // The database file as the installation names it (any case).
-    const QString folder = m_dm.DataFolder();
-    QString database;
-    const QDir dir(folder);
-    if (dir.exists())
-        for (const QString &n : dir.entryList(QDir::Files))
-            if (n.compare(QStringLiteral("MYCAR.FDB"), Qt::CaseInsensitive) == 0) database = folder + n;
+    const QString database = findFileAnyCase(m_dm.DataFolder(), QStringLiteral("MYCAR.FDB"));
     if (database.isEmpty()) {
         m_prompt.message(QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다."));
         return QString();

@@ -214,12 +214,12 @@ void FbDatabase::rollback()
 
 DbRows FbDatabase::query(const QString &sql, const QVariantList &params)
 {
-    return run(sql, params, true).returned;
+    return run(sql, params).returned;
 }
 
 FbDatabase::ExecResult FbDatabase::execute(const QString &sql, const QVariantList &params)
 {
-    return run(sql, params, false);
+    return run(sql, params);
 }
 
 namespace {
@@ -394,7 +394,7 @@ DbRows collectColumns(ThrowStatusWrapper *st, IMessageMetadata *meta)
 
 } // namespace
 
-FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &params, bool wantRows)
+FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &params)
 {
     if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
     const QByteArray text = encodeOrThrow(sql);
@@ -455,7 +455,6 @@ FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &p
         if (own) { try { rollback(); } catch (const DbError &) {} }
         throw;
     }
-    (void)wantRows;
     return result;
 }
 

@@ -51,7 +51,7 @@ public:
 
 private:
     struct Run;
-    ExecResult run(const QString &sql, const QVariantList &params, bool wantRows);
+    ExecResult run(const QString &sql, const QVariantList &params);
     void open(const QString &database, const QString &user, const QString &password, Engine engine, bool create);
     [[noreturn]] void fail(Firebird::IStatus *status);
 

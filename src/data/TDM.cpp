@@ -56,6 +56,17 @@ void DbConnection::startTransaction()
 void DbConnection::commit() { m_db.commit(); }
 void DbConnection::rollback() { m_db.rollback(); }
 
+QString findFileAnyCase(const QString &folder, const QString &name)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) return QString();
+    const QStringList names = dir.entryList(QDir::Files);
+    if (names.contains(name)) return dir.filePath(name);
+    for (const QString &n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(n);
+    return QString();
+}
+
 bool rollbackAfterError(DbConnection &db)
 {
     try {
@@ -109,19 +120,15 @@ QString withSeparator(QString folder)
     return folder;
 }
 
-// The installation creates "MYCAR.FDB", the program asks for "mycar.fdb": on a
-// file system that tells case apart, find the file whatever its case.
+// The installation creates "MYCAR.FDB", the program asks for "mycar.fdb".
+// The name is appended to DataPath as it stands (a DataPath without its
+// trailing separator names another file, and the connect fails as it should).
 QString localDatabaseFile(const QString &folder)
 {
-    const QString wanted = QStringLiteral("mycar.fdb");
-    QDir dir(folder);
-    if (dir.exists()) {
-        const QStringList names = dir.entryList(QDir::Files);
-        if (names.contains(wanted)) return folder + wanted;
-        for (const QString &n : names)
-            if (n.compare(wanted, Qt::CaseInsensitive) == 0) return folder + n;
-    }
-    return folder + wanted;
+    const QString path = folder + QStringLiteral("mycar.fdb");
+    const QFileInfo info(path);
+    const QString found = findFileAnyCase(info.path(), info.fileName());
+    return found.isEmpty() ? path : found;
 }
 } // namespace
 
@@ -141,32 +148,23 @@ QString TDM::defaultExeFolder()
     return withSeparator(QCoreApplication::applicationDirPath());
 }
 
-QString TDM::NorviIniPath() const { return m_exeFolder + QStringLiteral("Norvi.ini"); }
+QString TDM::NorviIniPath() const
+{
+    const QString found = findFileAnyCase(m_exeFolder, QStringLiteral("Norvi.ini"));
+    return found.isEmpty() ? m_exeFolder + QStringLiteral("Norvi.ini") : found;
+}
 QString TDM::LombaIniPath() const { return m_exeFolder + QStringLiteral("LOMBA.INI"); }
 QString TDM::PalvoIniPath() const { return m_exeFolder + QStringLiteral("PALVO.INI"); }
 
 QString TDM::DataFolder() const
 {
-    // Windows matches the file name without regard to case; so do we.
-    QString path = NorviIniPath();
-    if (!QFileInfo(path).isFile()) {
-        const QStringList names = QDir(m_exeFolder).entryList(QDir::Files);
-        for (const QString &n : names)
-            if (n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0) path = m_exeFolder + n;
-    }
-    return IniFile(path).readString(QStringLiteral("Norvi"), QStringLiteral("DataPath"),
+    return IniFile(NorviIniPath()).readString(QStringLiteral("Norvi"), QStringLiteral("DataPath"),
                                     m_exeFolder + QStringLiteral("data/"));
 }
 
 QString TDM::ServerName() const
 {
-    QString path = NorviIniPath();
-    if (!QFileInfo(path).isFile()) {
-        const QStringList names = QDir(m_exeFolder).entryList(QDir::Files);
-        for (const QString &n : names)
-            if (n.compare(QStringLiteral("Norvi.ini"), Qt::CaseInsensitive) == 0) path = m_exeFolder + n;
-    }
-    return IniFile(path).readString(QStringLiteral("Norvi"), QStringLiteral("SERVERNAME"));
+    return IniFile(NorviIniPath()).readString(QStringLiteral("Norvi"), QStringLiteral("SERVERNAME"));
 }
 
 DbConnection::Target TDM::connectionTarget() const

@@ -50,6 +50,10 @@ private:
     FbDatabase m_db;
 };
 
+// The file called name in folder, matched without regard to case as Windows
+// does ("MYCAR.FDB" for "mycar.fdb"); an exact match wins. Empty when none.
+QString findFileAnyCase(const QString &folder, const QString &name);
+
 // After a failed save: rolls the transaction back. False when even the
 // rollback failed (the connection is gone), which screens report as a
 // dropped network rather than as a save error.
@@ -107,6 +111,7 @@ public:
     static QString defaultExeFolder();
 
     QString ExeFolder() const { return m_exeFolder; }
+    // "Norvi.ini" in the installation folder, whatever the case of its name.
     QString NorviIniPath() const;
     QString LombaIniPath() const;
     QString PalvoIniPath() const;
