@@ -107,12 +107,6 @@ void Query::close()
     m_current = 0;
 }
 
-void Query::execSql()
-{
-    close();
-    m_connection.execute(sql);
-}
-
 namespace {
 QString withSeparator(QString folder)
 {

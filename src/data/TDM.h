@@ -76,7 +76,6 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_open; }
-    void execSql();
 
     const DbRows &rows() const { return m_rows; }
     int recordCount() const { return m_rows.size(); }
