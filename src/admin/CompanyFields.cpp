@@ -39,11 +39,19 @@ QList<QLineEdit *> buildCompanyInputs(QFormLayout *form)
     return inputs;
 }
 
+QString companyInputText(const QLineEdit *input)
+{
+    if (input->inputMask().isEmpty()) return input->text();
+    QString digits = input->text();
+    digits.remove(QLatin1Char('-'));
+    return digits.trimmed().isEmpty() ? QString() : input->text();
+}
+
 bool checkCompanyInputs(Prompt &prompt, const QList<QLineEdit *> &inputs)
 {
     const QList<CompanyField> &fields = companyFields();
     for (int i = 0; i < fields.size() && i < inputs.size(); ++i)
-        if (!checkBytes(prompt, inputs[i], inputs[i]->text(), fields[i].label.simplified(), fields[i].bytes)) return false;
+        if (!checkBytes(prompt, inputs[i], companyInputText(inputs[i]), fields[i].label.simplified(), fields[i].bytes)) return false;
     return true;
 }
 

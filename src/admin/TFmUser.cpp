@@ -123,7 +123,7 @@ void TFmUser::setValues(const QStringList &values)
 QStringList TFmUser::values() const
 {
     QStringList out;
-    for (QLineEdit *e : m_inputs) out << e->text();
+    for (QLineEdit *e : m_inputs) out << companyInputText(e);
     return out;
 }
 
@@ -137,7 +137,7 @@ void TFmUser::save()
         QStringList columns, assigned, vals;
         for (int i = 0; i < fields.size(); ++i) {
             columns << fields[i].column;
-            vals << QuotedTextAsTyped(m_inputs[i]->text());
+            vals << QuotedTextAsTyped(companyInputText(m_inputs[i]));
             assigned << fields[i].column + QLatin1Char('=') + vals.last();
         }
         if (existing.isEmpty()) {

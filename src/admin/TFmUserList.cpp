@@ -118,7 +118,7 @@ void TFmUserList::selectRow(int row)
 QStringList TFmUserList::values() const
 {
     QStringList out;
-    for (QLineEdit *e : m_inputs) out << e->text();
+    for (QLineEdit *e : m_inputs) out << companyInputText(e);
     return out;
 }
 
@@ -140,7 +140,7 @@ void TFmUserList::add()
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
     QString serial, duplicate;
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
-        const DbRows same = m_dm.AdoConnR.query(QStringLiteral("Select SangHo From CarUserList Where SangHo=%1 ").arg(QuotedText(name)));
+        const DbRows same = m_dm.AdoConnR.query(QStringLiteral("Select SangHo From CarUserList Where TRIM(SangHo)=%1 ").arg(QuotedText(name)));
         if (!same.isEmpty()) {
             duplicate = same.text(0, QStringLiteral("SANGHO")); // nothing is written
             return;
@@ -152,7 +152,7 @@ void TFmUserList::add()
         const QList<CompanyField> &fields = companyFields();
         for (int i = 0; i < fields.size(); ++i) {
             columns << fields[i].column;
-            vals << QuotedTextAsTyped(m_inputs[i]->text());
+            vals << QuotedTextAsTyped(companyInputText(m_inputs[i]));
         }
         m_dm.AdoConnR.execute(QStringLiteral("INSERT INTO CARUSERLIST (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
     });
@@ -186,7 +186,7 @@ void TFmUserList::modify()
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
         QStringList assigned;
         const QList<CompanyField> &fields = companyFields();
-        for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + QuotedTextAsTyped(m_inputs[i]->text());
+        for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + QuotedTextAsTyped(companyInputText(m_inputs[i]));
         m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSERLIST SET %1 WHERE SEQNO=%2").arg(assigned.join(QLatin1Char(',')), QuotedText(target)));
     });
     if (reportSaveFailure(written)) return;

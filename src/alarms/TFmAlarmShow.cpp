@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace dovra {
@@ -95,15 +97,28 @@ TFmAlarmShow::TFmAlarmShow(TDM &dm, Prompt &prompt, const LoginState &login, QLi
     m_grid = new DataGrid;
     m_grid->setObjectName(QStringLiteral("GridAlarm"));
     m_grid->setModel(m_model);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_grid->horizontalHeader()->setStretchLastSection(false);
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    // Every column at least as wide as its title, the name column takes the rest.
+    const QFontMetrics titleMetrics(header->font());
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int titleWidth = titleMetrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 28;
+        m_grid->resizeColumnToContents(c);
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), titleWidth));
+    }
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setCurrentRowIndex(0);
-    // A click anywhere on the release cell toggles it.
+    // A click on the release cell toggles it. A click on the box itself is
+    // already toggled by the grid's own check handling: the state at the
+    // press tells whether the click still has to do it.
+    connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex &i) {
+        m_pressedState = i.column() == 6 ? m_model->data(i, Qt::CheckStateRole).toInt() : -1;
+    });
     connect(m_grid, &QAbstractItemView::clicked, this, [this, mayRelease](const QModelIndex &i) {
         if (!mayRelease || i.column() != 6) return;
-        const bool on = m_model->data(i, Qt::CheckStateRole).toInt() == Qt::Checked;
-        m_model->setData(i, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        const int now = m_model->data(i, Qt::CheckStateRole).toInt();
+        if (now != m_pressedState) return; // the box was toggled already
+        m_model->setData(i, now == Qt::Checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     });
 
     CbAllFree = new QCheckBox(QStringLiteral("전체 알람 경보 발생 해제"));
@@ -112,8 +127,9 @@ TFmAlarmShow::TFmAlarmShow(TDM &dm, Prompt &prompt, const LoginState &login, QLi
     CbTodayStop->setObjectName(QStringLiteral("CbTodayStop"));
     CbAllFree->setEnabled(mayRelease);
     CbTodayStop->setEnabled(mayRelease);
-    connect(CbAllFree, &QCheckBox::clicked, this, &TFmAlarmShow::setReleaseAll);
-    connect(CbTodayStop, &QCheckBox::clicked, this, &TFmAlarmShow::setSilenceToday);
+    // Any change of state counts, however it came (pointer, keyboard, a screen reader's toggle).
+    connect(CbAllFree, &QCheckBox::toggled, this, &TFmAlarmShow::setReleaseAll);
+    connect(CbTodayStop, &QCheckBox::toggled, this, &TFmAlarmShow::setSilenceToday);
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
     connect(close, &QPushButton::clicked, this, &TFmAlarmShow::closeWithWriteBack);
 
@@ -127,7 +143,22 @@ TFmAlarmShow::TFmAlarmShow(TDM &dm, Prompt &prompt, const LoginState &login, QLi
     layout->addWidget(hint);
     layout->addWidget(m_grid, 1);
     layout->addLayout(bottom);
-    resize(900, 420);
+    resize(std::max(900, m_grid->horizontalHeader()->length() + 60), 420);
+}
+
+void TFmAlarmShow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_centred) return;
+    m_centred = true;
+    // Centred on the screen: the main window behind it is not shown yet.
+    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    QRect frame = frameGeometry();
+    frame.moveCenter(area.center());
+    move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
+         frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
 }
 
 QList<AlarmRow> TFmAlarmShow::rows() const

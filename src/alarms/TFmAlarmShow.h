@@ -29,6 +29,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     TDM &m_dm;
@@ -38,6 +39,8 @@ private:
     DataGrid *m_grid;
     QCheckBox *CbAllFree;
     QCheckBox *CbTodayStop;
+    int m_pressedState = -1;
+    bool m_centred = false;
 };
 
 } // namespace dovra

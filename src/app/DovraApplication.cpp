@@ -7,7 +7,6 @@
 
 namespace dovra {
 
-const QString DovraApplication::kUnexpectedError = QStringLiteral("처리 중 오류가 발생하였습니다. 다시 시도해 주세요.");
 
 bool DovraApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -28,7 +27,7 @@ void DovraApplication::report(const QString &detail)
     std::fprintf(stderr, "dovra: unhandled error: %s\n", detail.toUtf8().constData());
     if (!m_prompt || m_reporting) return;
     m_reporting = true;
-    m_prompt->message(detail.isEmpty() ? kUnexpectedError : kUnexpectedError + QStringLiteral("\n\n") + detail);
+    m_prompt->message(detail.isEmpty() ? unexpectedErrorMessage() : unexpectedErrorMessage() + QStringLiteral("\n\n") + detail);
     m_reporting = false;
 }
 

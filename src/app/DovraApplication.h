@@ -15,7 +15,7 @@ public:
     void setPrompt(Prompt *prompt) { m_prompt = prompt; }
     bool notify(QObject *receiver, QEvent *event) override;
 
-    static const QString kUnexpectedError;
+    static QString unexpectedErrorMessage() { return QStringLiteral("처리 중 오류가 발생하였습니다. 다시 시도해 주세요."); }
 
 private:
     void report(const QString &detail);

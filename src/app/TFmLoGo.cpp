@@ -7,7 +7,6 @@
 
 namespace dovra {
 
-const QString TFmLoGo::kText = QStringLiteral("서버와 연결중이니 잠시만 기다려 주세요.");
 
 TFmLoGo::TFmLoGo(const QString &picturePath)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -19,7 +18,7 @@ TFmLoGo::TFmLoGo(const QString &picturePath)
     if (pixmap.isNull()) pixmap.load(QStringLiteral(":/VEKTATITLE.gif"));
     picture->setPixmap(pixmap.scaledToWidth(qMin(480, qMax(1, pixmap.width())), Qt::SmoothTransformation));
     picture->setAlignment(Qt::AlignCenter);
-    auto *text = new QLabel(kText);
+    auto *text = new QLabel(connectingText());
     text->setObjectName(QStringLiteral("LbText"));
     text->setAlignment(Qt::AlignCenter);
     QFont f = text->font();

@@ -10,7 +10,7 @@ class TFmLoGo : public QWidget {
     Q_OBJECT
 public:
     explicit TFmLoGo(const QString &picturePath);
-    static const QString kText;
+    static QString connectingText() { return QStringLiteral("서버와 연결중이니 잠시만 기다려 주세요."); }
 
 protected:
     void keyPressEvent(QKeyEvent *) override {}

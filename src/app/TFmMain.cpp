@@ -412,7 +412,7 @@ bool TFmMain::otherWindowsOpen() const
 
 void TFmMain::onOptions()
 {
-    if (m_login.UserGrade == LoginState::kGradeB || m_login.UserGrade == LoginState::kGradeC) {
+    if (m_login.readOnlyB() || m_login.readOnlyC()) {
         m_prompt.message(QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
         return;
     }
@@ -467,7 +467,7 @@ QString TFmMain::runEmbeddedBackup()
     QDir().mkpath(target);
     const QString file = target + QLatin1Char('/') + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("MYCAR.FBK");
     QProcess::startDetached(backupProgram, {QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"),
-                                            QStringLiteral("sysdba"), QStringLiteral("-password"), TDM::kServerPassword,
+                                            QStringLiteral("sysdba"), QStringLiteral("-password"), TDM::serverPassword(),
                                             database, file});
     return file;
 }

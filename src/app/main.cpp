@@ -1,6 +1,7 @@
 // The program: no command-line arguments.
 #include "DovraApplication.h"
 #include "Startup.h"
+#include "SelfCheck.h"
 #include "SingleInstance.h"
 #include "TFmMain.h"
 #include "data/TDM.h"
@@ -12,6 +13,7 @@
 int main(int argc, char *argv[])
 {
     dovra::DovraApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("DOVRA_SELFCHECK")) return dovra::runSelfCheck();
 
     dovra::SingleInstance guard(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
     if (!guard.claim()) return 0;

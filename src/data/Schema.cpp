@@ -199,7 +199,7 @@ QStringList creationStatements()
 void createDatabase(const QString &connectionString, bool embedded)
 {
     FbDatabase db;
-    db.create(connectionString, TDM::kUser, TDM::kServerPassword,
+    db.create(connectionString, TDM::serverUser(), TDM::serverPassword(),
               embedded ? FbDatabase::Engine::Embedded : FbDatabase::Engine::Server);
     // DDL is committed before the rows that use it are written.
     const QStringList statements = creationStatements();

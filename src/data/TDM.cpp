@@ -9,8 +9,6 @@
 
 namespace dovra {
 
-const QString TDM::kServerPassword = QStringLiteral("v2718281");
-const QString TDM::kUser = QStringLiteral("SYSDBA");
 
 DbConnection::DbConnection(std::function<Target()> beforeConnect)
     : m_beforeConnect(std::move(beforeConnect))
@@ -20,7 +18,7 @@ DbConnection::DbConnection(std::function<Target()> beforeConnect)
 void DbConnection::connect()
 {
     m_target = m_beforeConnect();
-    m_db.attach(m_target.database, TDM::kUser, TDM::kServerPassword, m_target.engine);
+    m_db.attach(m_target.database, TDM::serverUser(), TDM::serverPassword(), m_target.engine);
 }
 
 void DbConnection::disconnect() noexcept
@@ -77,6 +75,13 @@ bool rollbackAfterError(DbConnection &db)
     }
 }
 
+FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql)
+{
+    FbDatabase::ExecResult result = db.execute(sql);
+    if (result.affected == 0) throw RowGoneError();
+    return result;
+}
+
 WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error)
 {
     try {
@@ -84,6 +89,8 @@ WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &wo
         work();
         db.commit();
         return WriteResult::Written;
+    } catch (const RowGoneError &) {
+        return rollbackAfterError(db) ? WriteResult::RowGone : WriteResult::ConnectionLost;
     } catch (const DbError &e) {
         if (error) *error = e.message();
         return rollbackAfterError(db) ? WriteResult::Failed : WriteResult::ConnectionLost;

@@ -59,11 +59,23 @@ QString findFileAnyCase(const QString &folder, const QString &name);
 // dropped network rather than as a save error.
 bool rollbackAfterError(DbConnection &db);
 
+// Raised inside a write when a statement meant for one row changed none:
+// another seat deleted the row (or changed its key) meanwhile.
+class RowGoneError : public std::runtime_error {
+public:
+    RowGoneError() : std::runtime_error("the row was changed or deleted elsewhere") {}
+};
+
+// Runs an UPDATE or DELETE of a row the screen has loaded; raises
+// RowGoneError when no row was changed.
+FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql);
+
 // The save convention of every screen: start a transaction unless one is
 // active, do the work, commit; on a database error roll back. Tells whether
-// it was written, failed (rolled back) or failed with the connection gone
-// (the rollback failed too); *error receives the database's text.
-enum class WriteResult { Written, Failed, ConnectionLost };
+// it was written, failed (rolled back), found its row gone (rolled back), or
+// failed with the connection gone (the rollback failed too); *error receives
+// the database's text.
+enum class WriteResult { Written, Failed, ConnectionLost, RowGone };
 WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr);
 
 // A query bound to the shared connection: SQL text set per use, opened into
@@ -100,8 +112,8 @@ class TDM : public QObject {
     Q_OBJECT
 public:
     // The fixed password of the server's SYSDBA account (also given to gbak).
-    static const QString kServerPassword;
-    static const QString kUser;
+    static QString serverPassword() { return QStringLiteral("v2718281"); }
+    static QString serverUser() { return QStringLiteral("SYSDBA"); }
 
     // exeFolder: the installation folder, with or without trailing separator.
     explicit TDM(const QString &exeFolder, QObject *parent = nullptr);

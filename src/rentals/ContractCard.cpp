@@ -5,6 +5,7 @@
 #include "data/TDM.h"
 #include "ui/Inputs.h"
 #include "ui/InputLimits.h"
+#include "ui/Messages.h"
 #include "ui/PickList.h"
 #include "ui/Prompt.h"
 #include "ui/Widgets.h"
@@ -16,8 +17,11 @@
 
 namespace dovra {
 
-const QString ContractCard::kSaveFailed = QStringLiteral("등록이 안된 차량을 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\n"
+QString ContractCard::saveFailedMessage()
+{
+    return QStringLiteral("등록이 안된 차량을 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\n"
                                                          "만약 등록이 안된 차량인 경우 먼저 차량등록 메뉴에서 차량을 등록하세요.");
+}
 
 ContractCard::ContractCard(ScreenContext &context, QWidget *pickHost, QWidget *parent)
     : QWidget(parent)
@@ -170,7 +174,7 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             if (saved && !r.returned.isEmpty()) *saved = valueInteger(r.returned.rows[0][0]);
         } else {
             // Built by concatenation: a typed "%1" must never be taken for a placeholder.
-            db.execute(QStringLiteral("update CarRent Set StartDay=") + QuotedText(start) + QStringLiteral(",EndDay=") + QuotedText(end)
+            executeOnRow(db, QStringLiteral("update CarRent Set StartDay=") + QuotedText(start) + QStringLiteral(",EndDay=") + QuotedText(end)
                        + QStringLiteral(",CarNo=") + QuotedText(carNo) + QStringLiteral(",CarName=") + QuotedText(carName)
                        + QStringLiteral(",DeposiKeum=") + AmountText(ceDeposikeum->value()) + QStringLiteral(",PayKeum=")
                        + AmountText(cePayKeum->value()) + QStringLiteral(",EnterName=") + QuotedText(client)
@@ -180,12 +184,19 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
         }
         db.commit();
         return Result::Saved;
+    } catch (const RowGoneError &) {
+        if (!rollbackAfterError(db)) {
+            prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+            return Result::NetworkLost;
+        }
+        prompt.message(rowChangedElsewhereMessage());
+        return Result::RowGone;
     } catch (const DbError &) {
         if (!rollbackAfterError(db)) {
             prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
             return Result::NetworkLost;
         }
-        prompt.message(kSaveFailed);
+        prompt.message(saveFailedMessage());
         return Result::Failed;
     }
 }

@@ -38,7 +38,7 @@ public:
     void openClientPicker();
     PickList *clientPicker() const { return m_clients; }
 
-    enum class Result { Saved, Refused, Failed, NetworkLost };
+    enum class Result { Saved, Refused, Failed, NetworkLost, RowGone };
     // Checks (vehicle registered, dates, end not before start, client
     // registered, no other contract of the vehicle ending that day) and writes
     // the contract in one transaction. For a modify, rowSeqNo/rowCarNo/rowEnd
@@ -46,7 +46,7 @@ public:
     Result save(const QString &carNo, const QString &carName, bool modify, qlonglong rowSeqNo, const QString &rowCarNo,
                 const QString &rowEnd, qlonglong *saved);
 
-    static const QString kSaveFailed;
+    static QString saveFailedMessage();
 
 private:
     ScreenContext &m_ctx;

@@ -13,6 +13,7 @@
 #include "ui/DataGrid.h"
 #include "ui/InputLimits.h"
 #include "ui/KeyNav.h"
+#include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
 #include "users/LoginState.h"
@@ -32,8 +33,10 @@
 
 namespace dovra {
 
-const QStringList TFmBusiness::kSlotColumns = {QStringLiteral("FRONTIMG"), QStringLiteral("BACKIMG"),
-                                               QStringLiteral("LEFTSIDEIMG"), QStringLiteral("RIGHTSIDEIMG")};
+QStringList TFmBusiness::slotColumns()
+{
+    return {QStringLiteral("FRONTIMG"), QStringLiteral("BACKIMG"), QStringLiteral("LEFTSIDEIMG"), QStringLiteral("RIGHTSIDEIMG")};
+}
 
 namespace {
 
@@ -221,10 +224,11 @@ void TFmBusiness::loadClient(int row)
     GridUpChe->setCurrentRowIndex(row);
     QString code = m_model->text(row, QStringLiteral("CUSTNO"));
     CodeEdit->setText(code.remove(QLatin1Char('-')));
+    m_loadedName = m_model->text(row, QStringLiteral("CARNO"));
     for (const Field &f : std::as_const(m_fields)) f.edit->setText(m_model->text(row, f.column));
     const QString folder = m_ctx.dm.DataFolder() + QStringLiteral("PIC/") + photoFolderName(row);
     for (int s = 0; s < 4; ++s) {
-        const QString number = m_model->text(row, kSlotColumns[s]).trimmed();
+        const QString number = m_model->text(row, slotColumns()[s]).trimmed();
         const QString file = folder + QLatin1Char('/') + number + QStringLiteral(".JPG");
         QPixmap pixmap;
         if (!number.isEmpty() && QFileInfo::exists(file) && pixmap.load(file)) {
@@ -273,6 +277,7 @@ void TFmBusiness::clearCard()
 {
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CodeEdit->clear();
+    m_loadedName.clear();
     KeraeEdit->setFocus();
 }
 
@@ -290,12 +295,15 @@ void TFmBusiness::save(bool modify)
     QString custNo, duplicate;
     std::function<void()> write;
     if (modify) {
-        if (noClientLoaded()) {
-            m_ctx.prompt.message(QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오"));
+        if (noClientLoaded() || m_loadedName.isEmpty()) {
+            m_ctx.prompt.message(chooseRowFirstMessage());
             return;
         }
-        const int row = currentRow();
-        const QString old = row >= 0 ? m_model->text(row, QStringLiteral("CARNO")) : QString();
+        // The client loaded into the card is written, whatever row the list is on.
+        const QString old = m_loadedName;
+        int row = -1;
+        for (int r = 0; r < m_model->rowCount() && row < 0; ++r)
+            if (m_model->text(r, QStringLiteral("CARNO")) == old) row = r;
         if (name != old.trimmed()
             && !m_ctx.prompt.question(QStringLiteral("거래처명이 수정됩니다. 거래처명외 다른 항목 수정은\n\n"
                                                      "해당자료를 더블클릭한후에 이용하세요.\n\n수정하시겠습니까?"),
@@ -305,7 +313,7 @@ void TFmBusiness::save(bool modify)
         QStringList assigned;
         for (const Field &f : std::as_const(m_fields)) assigned << columnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
         write = [&db, assigned, old] {
-            db.execute(QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
+            executeOnRow(db, QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
         };
     } else {
         write = [&] {
@@ -334,12 +342,19 @@ void TFmBusiness::save(bool modify)
         m_ctx.prompt.message(QStringLiteral("중복된 거래처명이 존재하거나 자료저장 중 오류가 발생하였습니다."));
         return;
     }
+    if (written == WriteResult::RowGone) {
+        m_ctx.prompt.message(rowChangedElsewhereMessage());
+        reload();
+        clearCard();
+        return;
+    }
     if (!duplicate.isEmpty()) {
         m_ctx.prompt.message(QStringLiteral("동일한 거래처명이 이미 등록되어 있습니다.\n\n거래처명:") + duplicate);
         return;
     }
     QString shown = custNo;
     CodeEdit->setText(shown.remove(QLatin1Char('-')));
+    m_loadedName = name;
     reload();
     moveToCustNo(custNo);
 }

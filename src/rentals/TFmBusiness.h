@@ -19,7 +19,7 @@ class TFmBusiness : public QWidget {
 public:
     explicit TFmBusiness(ScreenContext context, QWidget *parent = nullptr);
 
-    static const QStringList kSlotColumns;   // FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG
+    static QStringList slotColumns();   // FRONTIMG, BACKIMG, LEFTSIDEIMG, RIGHTSIDEIMG
     // "today" for the client numbers; replaceable in tests.
     std::function<QString()> today;
     // Opens the photo screen for a client; empty until that screen exists.
@@ -66,6 +66,7 @@ private:
     QStringList m_previewFiles;
     KeyNav *m_nav;
     bool m_listOpen = false;
+    QString m_loadedName; // the client whose data the card holds (what a modify writes)
 };
 
 } // namespace dovra

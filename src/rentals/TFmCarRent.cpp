@@ -233,6 +233,12 @@ void TFmCarRent::save(bool modify)
         search();
         return;
     }
+    if (result == ContractCard::Result::RowGone) {
+        // Deleted elsewhere: show the vehicle's contracts as they are now.
+        readList(car, false);
+        m_card->clear();
+        return;
+    }
     if (result != ContractCard::Result::Saved) return;
     readList(car, false);
     const int r = QyCarFix->find(QStringLiteral("SEQNO"), QString::number(saved));

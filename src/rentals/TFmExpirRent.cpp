@@ -57,6 +57,9 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
     bar->addWidget(EdDay1);
     bar->addWidget(new QLabel(QStringLiteral("∼")));
     bar->addWidget(EdDay2);
+    // The two boxes share one label: each gets its own name.
+    EdDay1->setAccessibleName(QStringLiteral("시작일"));
+    EdDay2->setAccessibleName(QStringLiteral("종료일"));
     bar->addWidget(searchButton);
     bar->addWidget(m_print);
     bar->addStretch();

@@ -62,6 +62,9 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     row1->addWidget(deStartDay);
     row1->addWidget(new QLabel(QStringLiteral("∼")));
     row1->addWidget(DeEndDay);
+    // The two boxes share one label: each gets its own name.
+    deStartDay->setAccessibleName(QStringLiteral("시작일"));
+    DeEndDay->setAccessibleName(QStringLiteral("종료일"));
     row1->addSpacing(16);
     row1->addWidget(makeLabel(QStringLiteral("거래처명"), EdEnterName));
     row1->addWidget(EdEnterName, 1);

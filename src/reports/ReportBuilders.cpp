@@ -5,8 +5,8 @@
 
 namespace dovra {
 
-const QString kSubtotalLabel = QStringLiteral("소                   계");
-const QString kTotalLabel = QStringLiteral("계");
+QString subtotalLabel() { return QStringLiteral("소                   계"); }
+QString totalLabel() { return QStringLiteral("계"); }
 
 namespace {
 
@@ -248,12 +248,12 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
             const bool lastOfGroup = r + 1 >= n
                                      || valueText(rows.value(r + 1, form.groupField)) != valueText(rows.value(r, form.groupField));
             if (lastOfGroup) {
-                sumRow(ReportItem::Role::Subtotal, kSubtotalLabel, groupSums, QString());
+                sumRow(ReportItem::Role::Subtotal, subtotalLabel(), groupSums, QString());
                 groupSums = QList<Money>(form.columns.size());
             }
         }
     }
-    if (form.summary) sumRow(ReportItem::Role::Total, kTotalLabel, totals, form.summaryCompany);
+    if (form.summary) sumRow(ReportItem::Role::Total, totalLabel(), totals, form.summaryCompany);
     return doc;
 }
 

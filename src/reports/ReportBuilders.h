@@ -34,8 +34,8 @@ struct BandReportForm {
 };
 ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows);
 
-extern const QString kSubtotalLabel; // "소                   계"
-extern const QString kTotalLabel;    // "계"
+QString subtotalLabel(); // "소                   계"
+QString totalLabel();    // "계"
 
 // The text of one cell, as grids and reports show it.
 QString reportCellText(const ReportColumn &column, const RowSource &rows, int row, int runningNumber);

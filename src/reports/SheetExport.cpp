@@ -17,7 +17,6 @@
 
 namespace dovra {
 
-const QString SheetExporter::kFailedMessage = QStringLiteral("자료를 엑셀로 변환 중 오류가 발생하였습니다.");
 
 QString sheetColumnTitle(const QString &title)
 {
@@ -189,7 +188,7 @@ QString SheetExporter::run(const SheetLayout &sheet, const QString &suggestedNam
     panel.hide();
     if (!ok) {
         QFile::remove(partial);
-        m_prompt.message(kFailedMessage);
+        m_prompt.message(failedMessage());
         return QString();
     }
     if (!openFile || !openFile(path))

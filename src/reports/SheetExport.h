@@ -61,7 +61,7 @@ public:
     // cancelled or the export failed (the user has been told).
     QString run(const SheetLayout &sheet, const QString &suggestedName);
 
-    static const QString kFailedMessage;
+    static QString failedMessage() { return QStringLiteral("자료를 엑셀로 변환 중 오류가 발생하였습니다."); }
 
 private:
     Prompt &m_prompt;

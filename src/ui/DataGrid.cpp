@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace dovra {
@@ -75,7 +76,9 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTableView::mouseDoubleClickEvent(event);
-    if (currentRowIndex() >= 0) emit rowChosen(currentRowIndex());
+    // Only a row under the pointer is chosen, not the empty space below the rows.
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (hit.isValid() && event->button() == Qt::LeftButton) emit rowChosen(hit.row());
 }
 
 } // namespace dovra

@@ -5,17 +5,12 @@
 
 namespace dovra {
 
-const QString LoginState::kGradeA = QStringLiteral("A급 사용자");
-const QString LoginState::kGradeB = QStringLiteral("B급 사용자");
-const QString LoginState::kGradeC = QStringLiteral("C급 사용자");
-const QString LoginState::kTopAdmin = QStringLiteral("최고관리자");
-
 LoginState LoginState::fromAccount(const DbRows &rows, int row)
 {
     LoginState s;
     const bool admin = rows.text(row, QStringLiteral("HIMASTER")).trimmed().toUpper() == QLatin1String("ADMIN");
     s.UserGrade = admin ? QStringLiteral("HI") : rows.text(row, QStringLiteral("GUBUN"));
-    s.SeeAllUsers = admin || s.UserGrade == kGradeA || s.UserGrade == kGradeB;
+    s.SeeAllUsers = admin || s.UserGrade == gradeA() || s.UserGrade == gradeB();
     s.UserNo = rows.text(row, QStringLiteral("ID")).trimmed();
     s.UserName = rows.text(row, QStringLiteral("USERNAME")).left(30);
     s.Department = rows.text(row, QStringLiteral("DEPARTMENT")).left(50);

@@ -26,16 +26,23 @@
 
 namespace dovra {
 
-const QList<QPair<QString, QString>> TFmID::kLinkedTables = {
+QList<QPair<QString, QString>> TFmID::linkedTables()
+{
+    return {
     {QStringLiteral("Car"), QStringLiteral("차량등록")},     {QStringLiteral("CarMile"), QStringLiteral("배차현황")},
     {QStringLiteral("CarFix"), QStringLiteral("정비현황")},  {QStringLiteral("CarOil"), QStringLiteral("연료현황")},
     {QStringLiteral("CarFee"), QStringLiteral("공제현황")},  {QStringLiteral("BoHeom"), QStringLiteral("차량보험현황")},
-};
+    };
+}
 
 namespace {
 const QString kNetworkLost = QStringLiteral("서버와의 네트웍연결이 순간적으로 끊어졌던 것 같습니다.\n\n"
                                             "관리자등록 창을 종료하신후에 다시 불러오세요.");
-const QStringList kGrades = {LoginState::kGradeC, LoginState::kGradeB, LoginState::kGradeA, LoginState::kTopAdmin};
+// The grade items in the order of the radio group.
+QStringList gradeItems()
+{
+    return {LoginState::gradeC(), LoginState::gradeB(), LoginState::gradeA(), LoginState::topAdminGrade()};
+}
 const QString kMask = QString(20, QLatin1Char('@'));
 
 QLineEdit *passwordEdit(const QString &name)
@@ -85,17 +92,18 @@ TFmID::TFmID(DbConnection &db, Prompt &prompt, QWidget *parent)
     gradeBox->setObjectName(QStringLiteral("Rg_User"));
     auto *gradeLayout = new QVBoxLayout(gradeBox);
     Rg_User = new QButtonGroup(this);
-    for (int i = 0; i < kGrades.size(); ++i) {
-        auto *b = new QRadioButton(kGrades[i]);
+    const QStringList grades = gradeItems();
+    for (int i = 0; i < grades.size(); ++i) {
+        auto *b = new QRadioButton(grades[i]);
         b->setObjectName(QStringLiteral("Rg_User_%1").arg(i));
         Rg_User->addButton(b, i);
         gradeLayout->addWidget(b);
     }
-    setGrade(LoginState::kGradeB);
+    setGrade(LoginState::gradeB());
     connect(Rg_User, &QButtonGroup::idClicked, this, [this](int id) {
-        if (kGrades.value(id) == LoginState::kGradeC) {
+        if (gradeItems().value(id) == LoginState::gradeC()) {
             m_prompt.message(QStringLiteral("C급 사용자는 설정할 수 없습니다."));
-            setGrade(LoginState::kGradeA);
+            setGrade(LoginState::gradeA());
         }
     });
 
@@ -176,12 +184,12 @@ bool TFmID::currentIsTopAdmin() const
 
 QString TFmID::chosenGrade() const
 {
-    return kGrades.value(Rg_User->checkedId(), LoginState::kGradeB);
+    return gradeItems().value(Rg_User->checkedId());
 }
 
 void TFmID::setGrade(const QString &grade)
 {
-    int i = kGrades.indexOf(grade);
+    const int i = gradeItems().indexOf(grade);
     if (i >= 0) Rg_User->button(i)->setChecked(true);
 }
 
@@ -196,11 +204,11 @@ void TFmID::selectRow(int row)
     CBox_DePartMent->setCurrentText(m_model->text(row, QStringLiteral("DEPARTMENT")));
     const QString gubun = m_model->text(row, QStringLiteral("GUBUN")).trimmed();
     if (m_model->text(row, QStringLiteral("HIMASTER")).trimmed().toUpper() == QLatin1String("ADMIN"))
-        setGrade(LoginState::kTopAdmin);
-    else if (gubun == LoginState::kGradeA || gubun == LoginState::kGradeB)
+        setGrade(LoginState::topAdminGrade());
+    else if (gubun == LoginState::gradeA() || gubun == LoginState::gradeB())
         setGrade(gubun);
     else
-        setGrade(LoginState::kGradeC);
+        setGrade(LoginState::gradeC());
 }
 
 void TFmID::clearInputs()
@@ -210,7 +218,7 @@ void TFmID::clearInputs()
     Ed_PassWord2->clear();
     Ed_UserName->clear();
     CBox_DePartMent->setCurrentText(QString());
-    setGrade(LoginState::kGradeB);
+    setGrade(LoginState::gradeB());
     Ed_Id->setFocus();
 }
 
@@ -233,7 +241,7 @@ bool TFmID::connectionAlive()
 
 QString TFmID::linkedScreen(const QString &id)
 {
-    for (const auto &[table, screen] : kLinkedTables) {
+    for (const auto &[table, screen] : linkedTables()) {
         const DbRows r = m_db.query(QStringLiteral("Select first 1 CarNo from %1 where UserNo=%2").arg(table, QuotedText(id)));
         if (!r.isEmpty()) return screen;
     }
@@ -285,10 +293,14 @@ void TFmID::save(bool modify)
         return;
     }
     const QString grade = chosenGrade();
+    if (grade.isEmpty()) {
+        m_prompt.message(QStringLiteral("구분을 선택하세요."));
+        return;
+    }
     const int row = currentRow();
     if (modify && row >= 0) {
         try {
-            if (currentIsTopAdmin() && grade != LoginState::kTopAdmin && topAdminCount() <= 1) {
+            if (currentIsTopAdmin() && grade != LoginState::topAdminGrade() && topAdminCount() <= 1) {
                 m_prompt.message(QStringLiteral("최고관리자 ID는 최소 한개가 있어야 합니다. 구분을 확인 하세요."));
                 return;
             }
@@ -312,7 +324,7 @@ void TFmID::save(bool modify)
         return;
     }
 
-    const bool top = grade == LoginState::kTopAdmin;
+    const bool top = grade == LoginState::topAdminGrade();
     const QString values[] = {QuotedText(id), QuotedText(pass1), QuotedText(Ed_UserName->text()),
                               QuotedText(CBox_DePartMent->currentText()), QuotedText(grade),
                               QuotedText(top ? QStringLiteral("ADMIN") : QString())};
@@ -333,7 +345,7 @@ void TFmID::save(bool modify)
         Grid_UserId->setCurrentRowIndex(m_model->find(QStringLiteral("ID"), id));
         m_prompt.message(QStringLiteral("관리자 ID가 중복되었습니다. 확인하시고 다시 입력하세요."));
         clearInputs();
-        setGrade(LoginState::kGradeA);
+        setGrade(LoginState::gradeA());
         return;
     }
     reload();

@@ -32,7 +32,7 @@ public:
     void setGrade(const QString &grade);
 
     // The tables whose rows carry a login ID, with their screens' names.
-    static const QList<QPair<QString, QString>> kLinkedTables;
+    static QList<QPair<QString, QString>> linkedTables();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -14,6 +14,7 @@
 #include "ui/Inputs.h"
 #include "ui/InputLimits.h"
 #include "ui/KeyNav.h"
+#include "ui/Messages.h"
 #include "ui/NumberFormat.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
@@ -121,9 +122,9 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     EdCheck = new QLineEdit;
     EdCheck->setObjectName(QStringLiteral("EdCheck"));
     auto *checkForm = new QGridLayout;
-    checkForm->addWidget(new QLabel(QStringLiteral("시작일")), 0, 0);
+    checkForm->addWidget(makeLabel(QStringLiteral("시작일"), DeStartDay), 0, 0);
     checkForm->addWidget(DeStartDay, 0, 1);
-    checkForm->addWidget(new QLabel(QStringLiteral("종료일")), 0, 2);
+    checkForm->addWidget(makeLabel(QStringLiteral("종료일"), DeEndDay), 0, 2);
     checkForm->addWidget(DeEndDay, 0, 3);
     auto *placeLabel = new QLabel(QStringLiteral("검사시행\n장     소"));
     placeLabel->setBuddy(EdCheck);
@@ -252,6 +253,8 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
                                          + QStringLiteral("을 눌러 다시 자료를 불러오세요."));
                     return;
                 }
+                // The period inputs belong to the vehicle they were loaded for.
+                clearPeriodInputs();
                 loadPeriods();
             });
     m_pages = new QTabWidget;
@@ -321,6 +324,7 @@ bool TFmCarAdd::reload()
     }
     m_pages->setCurrentIndex(0);
     CarNoBox->clear();
+    m_loadedCarNo.clear();
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CeManageBi->setValue(Money());
     RgCarSaYong->buttons().first()->setChecked(true);
@@ -386,6 +390,7 @@ void TFmCarAdd::selectVehicle(int row)
 {
     if (row < 0 || row >= QyCar->rowCount()) return;
     GridCar->setCurrentRowIndex(row);
+    m_loadedCarNo = QyCar->text(row, QStringLiteral("CARNO"));
     for (const Field &f : std::as_const(m_fields)) f.edit->setText(QyCar->text(row, f.column));
     CeManageBi->setValue(valueMoney(QyCar->value(row, QStringLiteral("MANAGEBI"))));
     const QString sy = QyCar->text(row, QStringLiteral("CARSAYONG")).trimmed();
@@ -400,6 +405,7 @@ QString TFmCarAdd::sayong() const
 void TFmCarAdd::clearVehicle()
 {
     CarNoBox->clear();
+    m_loadedCarNo.clear();
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CeManageBi->setValue(Money());
     RgCarSaYong->buttons().first()->setChecked(true);
@@ -422,7 +428,11 @@ void TFmCarAdd::saveVehicle(bool modify)
             m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
             return;
         }
-        original = currentCarNo();
+        if (m_loadedCarNo.isEmpty()) {
+            m_ctx.prompt.message(chooseRowFirstMessage());
+            return;
+        }
+        original = m_loadedCarNo;
         if (carNo != original.trimmed()
             && !m_ctx.prompt.question(QStringLiteral("차량번호가 수정됩니다. 차량번호외 다른 항목 수정은\n\n"
                                                      "해당자료를 더블클릭한후에 이용하세요.\n\n수정하시겠습니까?"),
@@ -440,7 +450,7 @@ void TFmCarAdd::saveVehicle(bool modify)
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
         if (modify) {
-            db.execute(QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
+            executeOnRow(db, QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
         } else {
             db.execute(QStringLiteral("INSERT INTO CAR (%1, USERNO) VALUES (%2, %3)")
                            .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QuotedText(m_ctx.login.UserNo)));
@@ -455,6 +465,11 @@ void TFmCarAdd::saveVehicle(bool modify)
         m_ctx.prompt.message(QStringLiteral("중복된 차량번호를 입력하였거나 저장중 오류가 발생하였습니다."));
         return;
     }
+    if (written == WriteResult::RowGone) {
+        m_ctx.prompt.message(rowChangedElsewhereMessage());
+        reload();
+        return;
+    }
     // Reopen the list and go to the saved vehicle; the inputs keep their values.
     QStringList keep;
     for (const Field &f : std::as_const(m_fields)) keep << f.edit->text();
@@ -466,6 +481,7 @@ void TFmCarAdd::saveVehicle(bool modify)
     } catch (const DbError &) {
     }
     showFirstOrEmpty(carNo);
+    m_loadedCarNo = carNo;
     for (int i = 0; i < m_fields.size(); ++i) m_fields[i].edit->setText(keep[i]);
     CeManageBi->setValue(fee);
     for (QAbstractButton *b : RgCarSaYong->buttons()) b->setChecked(b->text() == sy);
@@ -516,16 +532,23 @@ void TFmCarAdd::selectPeriod(int row)
 {
     if (row < 0 || row >= QyCheck->rowCount()) return;
     GridCheck->setCurrentRowIndex(row);
+    m_loadedPeriod = {currentCarNo(), QyCheck->text(row, QStringLiteral("STARTDAY")), QyCheck->text(row, QStringLiteral("ENDDAY"))};
     DeStartDay->setDateText(QyCheck->text(row, QStringLiteral("STARTDAY")));
     DeEndDay->setDateText(QyCheck->text(row, QStringLiteral("ENDDAY")));
     EdCheck->setText(QyCheck->text(row, QStringLiteral("JANGSO")));
 }
 
-void TFmCarAdd::clearPeriod()
+void TFmCarAdd::clearPeriodInputs()
 {
+    m_loadedPeriod = {};
     DeStartDay->clearDate();
     DeEndDay->clearDate();
     EdCheck->clear();
+}
+
+void TFmCarAdd::clearPeriod()
+{
+    clearPeriodInputs();
     DeStartDay->setFocus();
 }
 
@@ -550,13 +573,17 @@ void TFmCarAdd::savePeriod(bool modify)
     }
     if (!checkBytes(m_ctx.prompt, EdCheck, TrimText(EdCheck->text()), QStringLiteral("검사시행장소"), 50)) return;
     const QString car = currentCarNo();
-    const int periodRow = GridCheck->currentRowIndex() >= 0 ? GridCheck->currentRowIndex() : (QyCheck->rowCount() ? 0 : -1);
-    if (modify && periodRow < 0) {
+    if (modify && QyCheck->rowCount() == 0) {
         m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
         return;
     }
-    const QString oldStart = modify ? QyCheck->text(periodRow, QStringLiteral("STARTDAY")) : QString();
-    const QString oldEnd = modify ? QyCheck->text(periodRow, QStringLiteral("ENDDAY")) : QString();
+    // A modify writes the period loaded into the inputs, and only for its own vehicle.
+    if (modify && (m_loadedPeriod.start.isEmpty() || m_loadedPeriod.carNo != car)) {
+        m_ctx.prompt.message(chooseRowFirstMessage());
+        return;
+    }
+    const QString oldStart = modify ? m_loadedPeriod.start : QString();
+    const QString oldEnd = modify ? m_loadedPeriod.end : QString();
     DbConnection &db = m_ctx.dm.AdoConnR;
     try {
         const QString others = modify ? QStringLiteral(" and StartDay<>%1").arg(QuotedText(oldStart)) : QString();
@@ -577,7 +604,7 @@ void TFmCarAdd::savePeriod(bool modify)
     }
     const WriteResult written = writeInTransaction(db, [&] {
         if (modify)
-            db.execute(QStringLiteral("UPDATE CarCheck SET CarNo=%1, StartDay=%2, EndDay=%3, JangSo=%4 WHERE CarNo=%1 and StartDay=%5 and EndDay=%6")
+            executeOnRow(db, QStringLiteral("UPDATE CarCheck SET CarNo=%1, StartDay=%2, EndDay=%3, JangSo=%4 WHERE CarNo=%1 and StartDay=%5 and EndDay=%6")
                            .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
                                 QuotedText(oldStart), QuotedText(oldEnd)));
         else
@@ -595,9 +622,16 @@ void TFmCarAdd::savePeriod(bool modify)
         m_ctx.prompt.message(QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
         return;
     }
+    if (written == WriteResult::RowGone) {
+        m_ctx.prompt.message(rowChangedElsewhereMessage());
+        clearPeriodInputs();
+        loadPeriods();
+        return;
+    }
     loadPeriods();
     const int r = QyCheck->find(QStringLiteral("STARTDAY"), start);
     if (r >= 0) GridCheck->setCurrentRowIndex(r);
+    m_loadedPeriod = {car, start, end};
 }
 
 void TFmCarAdd::deletePeriod()

@@ -57,6 +57,7 @@ private:
         int bytes;
     };
     void loadPeriods();
+    void clearPeriodInputs();
     void showFirstOrEmpty(const QString &carNo);
     bool probe();
     QString sayong() const;
@@ -82,6 +83,12 @@ private:
     KeyNav *m_nav;
     bool m_listOpen = false;
     bool m_reconnected = false;
+    // What the inputs hold: a modify writes these rows, never just the
+    // list's current one. Empty when nothing is loaded.
+    QString m_loadedCarNo;
+    struct LoadedPeriod {
+        QString carNo, start, end;
+    } m_loadedPeriod;
 };
 
 } // namespace dovra

@@ -128,9 +128,9 @@ TEST_F(Alarms, ScanListsWhatIsDueForTheUser)
     db().execute(QStringLiteral("UPDATE CARMILE SET MILE = 15000 WHERE CARNO = '나2'"));
     EXPECT_EQ(scanDueAlarms(*dm, login, today).size(), 3);
     // A C-grade user sees only their own rows.
-    EXPECT_EQ(names(scanDueAlarms(*dm, test::loginAs(LoginState::kGradeC, QStringLiteral("LEE")), today)),
+    EXPECT_EQ(names(scanDueAlarms(*dm, test::loginAs(LoginState::gradeC(), QStringLiteral("LEE")), today)),
               QStringList(QStringLiteral("나2/오일교환/15000")));
-    EXPECT_TRUE(scanDueAlarms(*dm, test::loginAs(LoginState::kGradeC, QStringLiteral("PARK")), today).isEmpty());
+    EXPECT_TRUE(scanDueAlarms(*dm, test::loginAs(LoginState::gradeC(), QStringLiteral("PARK")), today).isEmpty());
 }
 
 TEST_F(Alarms, WindowReleasesSilencesAndWritesBackOnlyOnItsButton)
@@ -183,7 +183,7 @@ TEST_F(Alarms, GradesBAndCCannotReleaseAndAFailingScanIsQuiet)
 {
     alarm(QStringLiteral("가1"), QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "),
           QStringLiteral("0"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01"), 0);
-    TFmAlarmShow w(*dm, prompt, test::loginAs(LoginState::kGradeB), scanDueAlarms(*dm, login, QDate(2024, 3, 10)), QDate(2024, 3, 10));
+    TFmAlarmShow w(*dm, prompt, test::loginAs(LoginState::gradeB()), scanDueAlarms(*dm, login, QDate(2024, 3, 10)), QDate(2024, 3, 10));
     EXPECT_FALSE(w.findChild<QCheckBox *>(QStringLiteral("CbAllFree"))->isEnabled());
     EXPECT_FALSE(w.findChild<QCheckBox *>(QStringLiteral("CbTodayStop"))->isEnabled());
 

@@ -227,7 +227,7 @@ TEST_F(MainWindow, ClosingAnEmbeddedInstallationStartsTheWeekdayBackup)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(args, QStringList({QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"), QStringLiteral("sysdba"),
-                                 QStringLiteral("-password"), TDM::kServerPassword, install.databaseFile(),
+                                 QStringLiteral("-password"), TDM::serverPassword(), install.databaseFile(),
                                  folder + QStringLiteral("/261216MYCAR.FBK")}));
     EXPECT_FALSE(dm->AdoConnR.isConnected());
     qputenv("PATH", oldPath);

@@ -40,3 +40,21 @@ TEST(SingleInstance, SecondCopyActivatesTheFirstAndEnds)
     third.kill();
     third.waitForFinished();
 }
+
+// The account screen's grade options as the program binary builds them
+// (a test binary initialises its statics in another order and once hid
+// empty options here: every account then got saved without a grade).
+TEST(ProgramBinary, AccountScreenShowsTheFourGradesWithBDefault)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DOVRA_SELFCHECK"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(DOVRA_EXE), {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("grade:C급 사용자"), QStringLiteral("grade:B급 사용자 (checked)"),
+                                  QStringLiteral("grade:A급 사용자"), QStringLiteral("grade:최고관리자")}));
+}

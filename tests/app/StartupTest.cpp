@@ -121,5 +121,5 @@ TEST(Startup, AnErrorEscapingAHandlerIsShownNotFatal)
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&target, &event);
     app->setPrompt(nullptr);
-    EXPECT_EQ(prompt.texts(), QStringList(DovraApplication::kUnexpectedError + QStringLiteral("\n\nlost connection")));
+    EXPECT_EQ(prompt.texts(), QStringList(DovraApplication::unexpectedErrorMessage() + QStringLiteral("\n\nlost connection")));
 }

@@ -168,7 +168,7 @@ TEST_F(Clients, SearchPreviewsAndChecks)
 
 TEST_F(Clients, GradeBCannotChangeTheRegister)
 {
-    login = test::loginAs(LoginState::kGradeB);
+    login = test::loginAs(LoginState::gradeB());
     auto w = open();
     for (const char *name : {"AddBtn", "SaveBtn", "BtnClear", "DelBtn"})
         EXPECT_FALSE(w->findChild<QPushButton *>(QLatin1String(name))->isEnabled()) << name;

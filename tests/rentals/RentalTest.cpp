@@ -141,7 +141,7 @@ TEST_F(Rentals, RowLimitsAndThePickersFilters)
     edit(&w, "edCarName")->setText(QStringLiteral("차"));
     w.vehiclePicker()->open(edit(&w, "edCarName"), false);
     EXPECT_EQ(w.vehiclePicker()->rows().text(0, QStringLiteral("CARNO")), QStringLiteral("경기2나2"));
-    login = test::loginAs(LoginState::kGradeC, QStringLiteral("KIM"));
+    login = test::loginAs(LoginState::gradeC(), QStringLiteral("KIM"));
     TFmCarRent own(context());
     edit(&own, "EdCarNo")->setText(QString());
     own.vehiclePicker()->open(edit(&own, "EdCarNo"), true);
@@ -232,7 +232,7 @@ TEST_F(Rentals, ExpiryListsTheLatestContractInThePeriod)
               QStringLiteral("2024-03-10"));
 
     // A C-grade user's search works and lists only their vehicles' contracts.
-    login = test::loginAs(LoginState::kGradeC, QStringLiteral("LEE"));
+    login = test::loginAs(LoginState::gradeC(), QStringLiteral("LEE"));
     TFmExpirRent own(context());
     own.setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
     ASSERT_TRUE(own.search());

@@ -121,11 +121,11 @@ TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
     ReportDocument doc = buildBandReport(form, DbRowsSource(rows));
     QStringList subtotals;
     for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Subtotal)) subtotals << i.text;
-    EXPECT_EQ(subtotals, QStringList({kSubtotalLabel, QStringLiteral("0.3"), kSubtotalLabel, QStringLiteral("1,234,567.2"),
-                                      kSubtotalLabel, QStringLiteral("0.7")}));
+    EXPECT_EQ(subtotals, QStringList({subtotalLabel(), QStringLiteral("0.3"), subtotalLabel(), QStringLiteral("1,234,567.2"),
+                                      subtotalLabel(), QStringLiteral("0.7")}));
     QStringList totals;
     for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Total)) totals << i.text;
-    EXPECT_EQ(totals, QStringList({kTotalLabel, QStringLiteral("1,234,568.2")}));
+    EXPECT_EQ(totals, QStringList({totalLabel(), QStringLiteral("1,234,568.2")}));
 
     // Grouped by vehicle instead (the opener sorts the rows by it).
     std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const auto &a, const auto &b) { return a[1].toString() < b[1].toString(); });
@@ -133,7 +133,7 @@ TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
     doc = buildBandReport(form, DbRowsSource(rows));
     subtotals.clear();
     for (const ReportItem &i : doc.pages[0].itemsWithRole(ReportItem::Role::Subtotal)) subtotals << i.text;
-    EXPECT_EQ(subtotals, QStringList({kSubtotalLabel, QStringLiteral("1,234,567.3"), kSubtotalLabel, QStringLiteral("0.9")}));
+    EXPECT_EQ(subtotals, QStringList({subtotalLabel(), QStringLiteral("1,234,567.3"), subtotalLabel(), QStringLiteral("0.9")}));
 
     // A long list breaks into pages, each with its header; sections join into one document.
     DbRows many = numbered(200);

@@ -32,7 +32,7 @@ void createOldReleaseDatabase(const QString &path, bool withCarRent)
     }
 
     FbDatabase db;
-    db.create(path, TDM::kUser, TDM::kServerPassword, FbDatabase::Engine::Embedded);
+    db.create(path, TDM::serverUser(), TDM::serverPassword(), FbDatabase::Engine::Embedded);
     db.startTransaction();
     for (const QString &sql : statements) db.execute(sql);
     db.commit();

@@ -184,7 +184,7 @@ TEST_F(CarAdd, PrintsExportAndGradeB)
         db().execute(QStringLiteral("INSERT INTO CAR (CARNO, MANAGEBI) VALUES ('차%1', %2)").arg(i, 2, 10, QLatin1Char('0')).arg(i * 1000));
     db().execute(QStringLiteral("INSERT INTO CARCHECK (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) VALUES (7, '차01', '2023-01-01', '2024-01-01', '서울')"));
     db().execute(QStringLiteral("INSERT INTO CARCHECK (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) VALUES (7, '차01', '2024-01-02', '2025-01-01', '인천')"));
-    login = test::loginAs(LoginState::kGradeB);
+    login = test::loginAs(LoginState::gradeB());
     auto w = open();
     for (const char *name : {"BtnAdd", "BtnModify", "BtnDelete", "BtnClear", "BtnCheckAdd", "BtnCheckModify", "BtnCheckDelete", "BtnCheckClear"})
         EXPECT_FALSE(w->findChild<QPushButton *>(QLatin1String(name))->isEnabled()) << name;
