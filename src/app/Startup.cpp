@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QTranslator>
@@ -41,6 +42,8 @@ void Startup::setUpApplication()
     auto *translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+    // Dates, numbers and the standard dialogs speak Korean also on a PC set up in another language.
+    if (QLocale::system().language() != QLocale::Korean) QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
     if (QFontDatabase::families().contains(QStringLiteral("NanumGothic"))) {
         QFont f(QStringLiteral("NanumGothic"));
         f.setPointSize(10);

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -82,6 +83,15 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     m_mdi = new TitleArea(dm.ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     m_mdi->setViewMode(QMdiArea::SubWindowView);
+    // In a screen that scrolls, the input that takes the focus (Enter and
+    // the arrows move it) is scrolled into view.
+    connect(qApp, &QApplication::focusChanged, this, [](QWidget *, QWidget *now) {
+        for (QWidget *p = now ? now->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
+            if (auto *scroll = qobject_cast<QScrollArea *>(p); scroll && scroll->objectName() == QLatin1String("ScreenScroll")) {
+                scroll->ensureWidgetVisible(now, 8, 8);
+                return;
+            }
+    });
     m_tabs = new QTabBar;
     m_tabs->setObjectName(QStringLiteral("TabRow"));
     m_tabs->setDocumentMode(true);
@@ -277,11 +287,19 @@ int TFmMain::openChildCount() const
     return m_mdi->subWindowList().size();
 }
 
+QWidget *TFmMain::screenIn(QMdiSubWindow *window)
+{
+    QWidget *w = window->widget();
+    if (auto *scroll = qobject_cast<QScrollArea *>(w); scroll && scroll->objectName() == QLatin1String("ScreenScroll"))
+        return scroll->widget();
+    return w;
+}
+
 QWidget *TFmMain::childWindow(const QString &key) const
 {
     auto it = m_screens.find(key);
     if (it == m_screens.end() || !it->window) return nullptr;
-    return it->window->widget();
+    return screenIn(it->window);
 }
 
 void TFmMain::addTab(QMdiSubWindow *window)
@@ -309,14 +327,27 @@ QWidget *TFmMain::openChild(const QString &key)
         if (!w) return nullptr;
         w->setAttribute(Qt::WA_DeleteOnClose);
         const QSize own = w->size();
-        QMdiSubWindow *sub = m_mdi->addSubWindow(w);
+        const QSize frame(12, 36); // what the child window's frame adds
+        // The screen sits in a scroll area: where the client area is smaller
+        // than the screen can shrink (a small office screen), it scrolls
+        // inside its window instead of being cut off.
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("ScreenScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(w);
+        scroll->setWindowTitle(w->windowTitle());
+        QMdiSubWindow *sub = m_mdi->addSubWindow(scroll);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(w->windowTitle());
         sub->move(0, 0);
-        // A screen larger than the client area would be cut: fit it in.
-        const QSize wanted = own + QSize(12, 36); // the screen's own size plus the frame
+        // The first tab makes the tab row taller: measure the room after it.
+        addTab(sub);
+        if (centralWidget() && centralWidget()->layout()) centralWidget()->layout()->activate();
         const QSize room = m_mdi->viewport()->size();
-        if (room.width() > 200 && room.height() > 200)
+        const bool roomKnown = room.width() > 200 && room.height() > 200;
+        const QSize wanted = own + frame;
+        if (roomKnown)
             sub->resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
         else
             sub->resize(wanted);
@@ -332,13 +363,13 @@ QWidget *TFmMain::openChild(const QString &key)
     if (s.window->isMinimized()) {
         s.window->showNormal();
         m_mdi->setActiveSubWindow(s.window);
-        return s.window->widget();
+        return screenIn(s.window);
     }
     s.window->show();
     s.window->raise();
     m_mdi->setActiveSubWindow(s.window);
     addTab(s.window);
-    return s.window->widget();
+    return screenIn(s.window);
 }
 
 void TFmMain::openScreen(const QString &key)

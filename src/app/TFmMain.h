@@ -113,6 +113,8 @@ private:
     void updateEnabled();
     void addTab(QMdiSubWindow *window);
     void removeTab(QMdiSubWindow *window);
+    // The screen a child window shows (inside its scroll area, when it has one).
+    static QWidget *screenIn(QMdiSubWindow *window);
     bool otherWindowsOpen() const;
     bool confirmClose();
 

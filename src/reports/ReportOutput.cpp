@@ -13,10 +13,42 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QToolBar>
 
 namespace dovra {
+
+namespace {
+
+// Draws a one-line text word by word at the places the whole line would
+// put them. No blank is drawn as a glyph: the PDF writer names a font's
+// blank glyph by the lowest character that maps to it, which in some fonts
+// is a control character, and a saved PDF's text would then read "임대\x01현황".
+void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QString &text)
+{
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal width = metrics.horizontalAdvance(text);
+    qreal left = r.left();
+    if (align & Qt::AlignRight) left = r.right() - width;
+    else if (align & Qt::AlignHCenter) left = r.left() + (r.width() - width) / 2;
+    const int vertical = int(align & Qt::AlignVertical_Mask);
+    int start = 0;
+    while (start < text.size()) {
+        while (start < text.size() && text.at(start) == QLatin1Char(' ')) ++start;
+        int end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char(' ')) ++end;
+        if (end > start) {
+            const QString word = text.mid(start, end - start);
+            const qreal x = left + metrics.horizontalAdvance(text.left(start));
+            painter.drawText(QRectF(x, r.top(), metrics.horizontalAdvance(word) + metrics.averageCharWidth(), r.height()),
+                             Qt::AlignLeft | vertical | Qt::TextSingleLine | Qt::TextDontClip, word);
+        }
+        start = end;
+    }
+}
+
+} // namespace
 
 void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
 {
@@ -49,7 +81,7 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
             painter.setPen(Qt::black);
             const QRectF r = px(item.rect);
             const QString shown = painter.fontMetrics().elidedText(item.text, Qt::ElideRight, int(r.width()));
-            painter.drawText(r, int(item.align) | Qt::TextSingleLine, shown);
+            drawWords(painter, r, item.align, shown);
             break;
         }
         }
@@ -102,7 +134,9 @@ void QtReportOutput::preview(const ReportDocument &doc)
             (void)dialog;
         });
     }
-    dialog.resize(1000, 760);
+    QSize size(1000, 760);
+    if (QScreen *screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    dialog.resize(size);
     dialog.exec();
 }
 

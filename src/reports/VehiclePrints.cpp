@@ -11,8 +11,8 @@ GridReportForm TFmPrCarAdd()
     const Qt::Alignment center = Qt::AlignCenter;
     s.columns = {
         {QStringLiteral("순번"), {}, 0.6, center, {}, false, true},
-        {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.6},
-        {QStringLiteral("근무지"), QStringLiteral("WORKSPOT"), 1.3},
+        {QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.5},
+        {QStringLiteral("근무지"), QStringLiteral("WORKSPOT"), 1.2},
         {QStringLiteral("상 호"), QStringLiteral("SANGHO"), 1.4},
         {QStringLiteral("대표자"), QStringLiteral("BOSS"), 1},
         {QStringLiteral("사업자번호"), QStringLiteral("BIZNO"), 1.3, center},
@@ -21,7 +21,7 @@ GridReportForm TFmPrCarAdd()
         {QStringLiteral("차 명"), QStringLiteral("CARNAME"), 1.3},
         {QStringLiteral("적 재"), QStringLiteral("LOAD"), 0.8},
         {QStringLiteral("톤 수"), QStringLiteral("TON"), 0.7},
-        {QStringLiteral("연 식"), QStringLiteral("CARYEAR"), 0.7, center},
+        {QStringLiteral("연 식"), QStringLiteral("CARYEAR"), 0.9, center},
     };
     return s;
 }

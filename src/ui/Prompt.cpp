@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 
 namespace dovra {
@@ -10,6 +13,49 @@ namespace {
 QString captionOr(const QString &caption)
 {
     return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+}
+
+// The file list of the file dialogs in Korean: Qt's file model writes the
+// kind of a file in English ("Folder") and its date and size in the
+// system's language, whatever the program speaks.
+class KoreanFileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid() || index.column() == 0)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+        switch (index.column()) {
+        case 1:
+            return files->isDir(source) ? QString() : korean.formattedDataSize(files->size(source));
+        case 2: {
+            if (files->isDir(source)) return QStringLiteral("폴더");
+            const QString suffix = files->fileInfo(source).suffix();
+            return suffix.isEmpty() ? QStringLiteral("파일") : suffix.toUpper() + QStringLiteral(" 파일");
+        }
+        case 3:
+            return korean.toString(files->lastModified(source), QStringLiteral("yyyy-MM-dd AP h:mm"));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Qt's own file dialog (the same on every desktop) with the Korean file list.
+QString runFileDialog(QWidget *parent, const QString &caption, const QString &path, const QString &filter,
+                      QFileDialog::AcceptMode accept, QFileDialog::FileMode mode)
+{
+    QFileDialog dialog(parent, caption, path, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setProxyModel(new KoreanFileList(&dialog));
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 } // namespace
 
@@ -35,17 +81,17 @@ bool QtPrompt::question(const QString &text, const QString &caption, Button defa
 
 QString QtPrompt::saveFileName(const QString &caption, const QString &suggestedPath, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(m_parent, caption, suggestedPath, filter);
+    return runFileDialog(m_parent, caption, suggestedPath, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 QString QtPrompt::openFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, caption, folder, filter);
+    return runFileDialog(m_parent, caption, folder, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
 QString QtPrompt::folderName(const QString &caption, const QString &folder)
 {
-    return QFileDialog::getExistingDirectory(m_parent, caption, folder);
+    return runFileDialog(m_parent, caption, folder, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory);
 }
 
 void ScriptedPrompt::message(const QString &text, const QString &caption)

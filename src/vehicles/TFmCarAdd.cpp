@@ -150,6 +150,10 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     GridCheck->setObjectName(QStringLiteral("GridCheck"));
     GridCheck->setModel(QyCheck);
     connect(GridCheck, &DataGrid::rowChosen, this, &TFmCarAdd::selectPeriod);
+    // The period list takes the height the vehicle inputs leave, no more:
+    // the room below belongs to the vehicle list.
+    GridCheck->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    GridCheck->setMinimumHeight(90);
     auto *checkLayout = new QVBoxLayout(m_checkGroup);
     checkLayout->addLayout(checkForm);
     checkLayout->addLayout(checkButtons);

@@ -1,5 +1,9 @@
 #include "alarms/TFmAlarmShow.h"
+#include "admin/TFmUser.h"
+#include "admin/TFmUserList.h"
 #include "app/Installation.h"
+#include "app/Screens.h"
+#include "app/TFmMain.h"
 #include "app/Settings.h"
 #include "rentals/ContractCard.h"
 #include "rentals/TFmBusiness.h"
@@ -10,10 +14,16 @@
 #include "support/ScreenFixture.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
+#include "users/TFmID.h"
+#include "users/TFmLogIn.h"
 #include "vehicles/TFmCarAdd.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
 
 using namespace dovra;
 
@@ -70,4 +80,67 @@ TEST_F(Screens, WithDemoData)
     TFmAlarmShow alarms(*dm, prompt, login, scanDueAlarms(*dm, login, today), today);
     shot(alarms, "alarms");
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A common office screen, 1366×768, less a task bar: every child window
+// lies inside the client area (scrolling when it cannot shrink), every
+// dialog fits the screen. Pictures of each go to build/screenshots (fit-*).
+TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
+{
+    Installation::addDemoData(install.folder());
+    Settings::write(*dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    QDir().mkpath(QStringLiteral(DOVRA_SCREENSHOTS));
+    const QSize screen(1366, 728);
+    TFmMain main(*dm, prompt);
+    main.setLogin(login);
+    registerAllScreens(main);
+    main.setGeometry(QRect(QPoint(0, 0), screen));
+    main.show();
+    QApplication::processEvents();
+    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent"}) {
+        QWidget *w = main.openChild(QLatin1String(key));
+        ASSERT_TRUE(w) << key;
+        QApplication::processEvents();
+        QMdiSubWindow *sub = nullptr;
+        for (QMdiSubWindow *candidate : main.mdiArea()->subWindowList())
+            if (candidate->isAncestorOf(w)) sub = candidate;
+        ASSERT_TRUE(sub) << key;
+        const QRect area = main.mdiArea()->viewport()->rect();
+        EXPECT_TRUE(area.contains(sub->geometry())) << key << " " << sub->geometry().height() << " in " << area.height();
+        // At this size the screen fits its window whole, without scrolling.
+        auto *scroll = qobject_cast<QScrollArea *>(sub->widget());
+        ASSERT_TRUE(scroll) << key;
+        EXPECT_LE(w->height(), scroll->viewport()->height()) << key;
+        EXPECT_LE(w->width(), scroll->viewport()->width()) << key;
+        main.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/fit-%1.png").arg(QLatin1String(key)));
+        sub->close();
+        QApplication::processEvents();
+    }
+
+    auto fits = [&](QWidget &dialog, const char *name) {
+        dialog.show();
+        QApplication::processEvents();
+        const QSize least = dialog.minimumSizeHint();
+        EXPECT_LE(dialog.frameGeometry().width(), screen.width()) << name;
+        EXPECT_LE(dialog.frameGeometry().height(), screen.height()) << name;
+        EXPECT_LE(least.height(), screen.height() - 40) << name;
+        dialog.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/fit-%1.png").arg(QLatin1String(name)));
+        dialog.hide();
+    };
+    TfmTotalRent status(main.context(), &main);
+    fits(status, "TfmTotalRent");
+    ScreenContext cardContext = main.context();
+    TFmCarRentEdit card(cardContext, QStringLiteral("1"));
+    fits(card, "TFmCarRentEdit");
+    const QDate today = QDate::currentDate();
+    TFmAlarmShow alarms(*dm, prompt, login, scanDueAlarms(*dm, login, today), today);
+    fits(alarms, "TFmAlarmShow");
+    TFmID accounts(dm->AdoConnR, prompt);
+    fits(accounts, "TFmID");
+    TFmUser company(*dm, prompt, login);
+    fits(company, "TFmUser");
+    TFmUserList names(*dm, prompt, login, &company);
+    fits(names, "TFmUserList");
+    TFmLogIn loginWindow(dm->AdoConnR, prompt);
+    fits(loginWindow, "TFmLogIn");
 }

@@ -1,6 +1,7 @@
 #include "data/SqlText.h"
 #include "reports/ReportBuilders.h"
 #include "reports/ReportOutput.h"
+#include "reports/VehiclePrints.h"
 #include "support/TestInstall.h"
 #include "ui/DataGrid.h"
 #include "ui/NumberFormat.h"
@@ -12,7 +13,9 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -246,6 +249,7 @@ TEST(ReportPdf, PageCountAndPictures)
 
     // The pages as pictures, for a look (build/screenshots).
     QDir().mkpath(QStringLiteral(DOVRA_SCREENSHOTS));
+    QFile::remove(QStringLiteral(DOVRA_SCREENSHOTS "/report-grid.pdf"));
     QFile::copy(pdf, QStringLiteral(DOVRA_SCREENSHOTS "/report-grid.pdf"));
     for (int kind = 0; kind < 2; ++kind) {
         ReportDocument shown = doc;
@@ -272,6 +276,59 @@ TEST(ReportPdf, PageCountAndPictures)
         painter.end();
         EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-%1.png").arg(kind == 0 ? QStringLiteral("grid") : QStringLiteral("band"))));
     }
+}
+
+// The text of a saved PDF reads as it was printed: blanks included,
+// whatever the alignment (searching and copying from the PDF rely on it).
+TEST(ReportPdf, TextExtractsAsPrinted)
+{
+    QTemporaryDir dir;
+    DbRows rows;
+    rows.columns = {QStringLiteral("CARNO"), QStringLiteral("MANAGEBI")};
+    rows.rows.append({QStringLiteral("O'Neil 건설"), QVariant::fromValue(Money::fromWon(1234567))});
+    rows.rows.append({QStringLiteral("월말 정산 차량"), QVariant::fromValue(Money::fromWon(5))});
+    GridReportForm form = gridForm(20);
+    form.title = QStringLiteral("임대 현황");
+    form.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")};
+    ReportDocument doc = buildGridReport(form, DbRowsSource(rows));
+    doc.addPageFooters(QStringLiteral("도브라 렌탈"));
+    const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
+    ASSERT_TRUE(saveReportPdf(doc, pdf));
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(20000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    for (const char *expected : {"임대 현황", "O'Neil 건설", "월말 정산 차량", "기간 : 2024-03-01 ~ 2024-03-31", "도브라 렌탈", "1,234,567"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QChar(1)));
+}
+
+// Typical values of every column of the vehicle register print fit their
+// column at the printed font: nothing is cut to "…".
+TEST(ReportLayout, VehicleRegisterColumnsFitTypicalValues)
+{
+    DbRows rows;
+    rows.columns = {QStringLiteral("CARNO"), QStringLiteral("WORKSPOT"), QStringLiteral("SANGHO"), QStringLiteral("BOSS"),
+                    QStringLiteral("BIZNO"), QStringLiteral("TEL"), QStringLiteral("JUMINNO"), QStringLiteral("CARNAME"),
+                    QStringLiteral("LOAD"), QStringLiteral("TON"), QStringLiteral("CARYEAR")};
+    rows.rows.append({QStringLiteral("경기12가3456"), QStringLiteral("평택 현장"), QStringLiteral("도브라 건설"), QStringLiteral("홍길동"),
+                      QStringLiteral("123-45-67890"), QStringLiteral("010-1234-5678"), QStringLiteral("800101-1234567"),
+                      QStringLiteral("굴삭기 DX140"), QStringLiteral("12톤"), QStringLiteral("14톤"), QStringLiteral("2019년식")});
+    const ReportDocument doc = buildGridReport(TFmPrCarAdd(), DbRowsSource(rows));
+    const qreal pxPerMm = 10;
+    int checked = 0;
+    for (const ReportItem &item : doc.pages[0].items) {
+        if (item.kind != ReportItem::Kind::Text || item.text.isEmpty()
+            || (item.role != ReportItem::Role::Detail && item.role != ReportItem::Role::Caption))
+            continue;
+        QFont font(QStringLiteral("NanumGothic"));
+        font.setPixelSize(qRound(item.fontPt * 25.4 / 72.0 * pxPerMm));
+        font.setBold(item.bold);
+        const qreal widthMm = QFontMetricsF(font).horizontalAdvance(item.text) / pxPerMm;
+        EXPECT_LE(widthMm, item.rect.width()) << item.text.toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 2 * 11);
 }
 
 TEST(ReportPreview, ShowsThePagesInAModalWindow)
