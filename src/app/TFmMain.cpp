@@ -32,6 +32,25 @@
 namespace dovra {
 
 namespace {
+// The scroll area a child window shows its screen in. Closing the window
+// closes the screen itself, which may refuse, as if it sat in the window alone.
+class ScreenScroll : public QScrollArea {
+public:
+    ScreenScroll() { setObjectName(QStringLiteral("ScreenScroll")); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (widget() && !widget()->close()) {
+            event->ignore();
+            return;
+        }
+        QScrollArea::closeEvent(event);
+    }
+};
+} // namespace
+
+namespace {
 
 const QString kReconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 const QString kWindowsOpenForBackup = QStringLiteral("주의) 작업하고 있는 창이 열려 있어서 백업/복구 작업을 진행 할 수 없습니다. \n"
@@ -331,8 +350,7 @@ QWidget *TFmMain::openChild(const QString &key)
         // The screen sits in a scroll area: where the client area is smaller
         // than the screen can shrink (a small office screen), it scrolls
         // inside its window instead of being cut off.
-        auto *scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("ScreenScroll"));
+        auto *scroll = new ScreenScroll;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setWidget(w);

@@ -78,6 +78,21 @@ TEST_F(Company, ListSerialsPerDayAndDuplicateNames)
     EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("동일한 상호명이 이미 등록되어 있습니다.\n\n상호명:다라상사")));
     EXPECT_EQ(count(QStringLiteral("CARUSERLIST")), 4);
 
+    // A name stored with blanks around it is the same name typed without them.
+    prompt.shown.clear();
+    edit(&list, "EdSangHo")->setText(QStringLiteral("  도브라"));
+    list.add();
+    edit(&list, "EdSangHo")->setText(QStringLiteral("도브라"));
+    list.add();
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("동일한 상호명이 이미 등록되어 있습니다.\n\n상호명:  도브라")));
+    EXPECT_EQ(count(QStringLiteral("CARUSERLIST")), 5);
+    // The postal code left empty is stored empty, not as its mask's "-".
+    EXPECT_EQ(db().query(QStringLiteral("SELECT ZIPCODE FROM CARUSERLIST WHERE SANGHO = '  도브라'")).text(0, QStringLiteral("ZIPCODE")), QString());
+    edit(&list, "EdZip")->setText(QStringLiteral("123456"));
+    edit(&list, "EdSangHo")->setText(QStringLiteral("우편상사"));
+    list.add();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT ZIPCODE FROM CARUSERLIST WHERE SANGHO = '우편상사'")).text(0, QStringLiteral("ZIPCODE")), QStringLiteral("123-456"));
+
     prompt.shown.clear();
     edit(&list, "EdSangHo")->setText(QStringLiteral("   "));
     list.add();

@@ -3,6 +3,7 @@
 #include "alarms/TFmAlarmShow.h"
 #include "app/Settings.h"
 #include "support/ScreenFixture.h"
+#include "ui/DataGrid.h"
 #include "ui/Inputs.h"
 
 #include <QCheckBox>
@@ -177,6 +178,42 @@ TEST_F(Alarms, WindowReleasesSilencesAndWritesBackOnlyOnItsButton)
     // Nothing due any more: no window.
     runStartupAlarmScan(*dm, prompt, login, nullptr, today.addDays(1), countShown);
     EXPECT_EQ(shown, 3);
+}
+
+// One alarm released with the pointer: a click on the box, or anywhere in
+// the release cell, ticks it once; the button writes exactly that row. A
+// check box changed without a click (a screen reader's toggle) acts too.
+TEST_F(Alarms, ReleasingOneRowWithThePointerOrWithoutAClick)
+{
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('다3')"));
+    for (const char *car : {"가1", "나2", "다3"})
+        alarm(QString::fromUtf8(car), QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("당일"), QStringLiteral(" "),
+              QStringLiteral("0"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01"), 0);
+    const QDate today(2024, 3, 10);
+    TFmAlarmShow w(*dm, prompt, login, scanDueAlarms(*dm, login, today), today);
+    w.resize(1000, 400);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto *grid = w.findChild<DataGrid *>(QStringLiteral("GridAlarm"));
+    const QModelIndex first = grid->model()->index(0, 6), third = grid->model()->index(2, 6);
+    // The check box sits at the left of its cell; the far right of the cell is no box.
+    const QRect box = grid->visualRect(first);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    const QRect cell = grid->visualRect(third);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    QStringList released;
+    for (const AlarmRow &r : w.rows())
+        if (r.AlarmBoolean) released << r.CarNo;
+    EXPECT_EQ(released, QStringList({QStringLiteral("가1"), QStringLiteral("다3")}));
+    w.closeWithWriteBack();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARALARM WHERE ALARMFREE = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARALARM WHERE ALARMFREE = 0 AND CARNO = '나2'")), 1);
+
+    TFmAlarmShow again(*dm, prompt, login, scanDueAlarms(*dm, login, today.addDays(1)), today.addDays(1));
+    again.findChild<QCheckBox *>(QStringLiteral("CbAllFree"))->setChecked(true);
+    for (const AlarmRow &r : again.rows()) EXPECT_TRUE(r.AlarmBoolean);
+    again.findChild<QCheckBox *>(QStringLiteral("CbTodayStop"))->setChecked(true);
+    EXPECT_EQ(Settings::read(*dm, QStringLiteral("TodayUse")), QStringLiteral("NOTUSE"));
 }
 
 TEST_F(Alarms, GradesBAndCCannotReleaseAndAFailingScanIsQuiet)

@@ -123,6 +123,16 @@ TEST_F(MainWindow, OptionsSwitchTheMainWindowAtOnce)
     m->setLogin(b);
     action(*m, "MnOption")->trigger();
     EXPECT_EQ(prompt.texts().value(0), QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다."));
+    // An account without a known grade is refused like grade C.
+    for (const QString &grade : {QString(), QStringLiteral("C급 사용자"), QStringLiteral("최고관리자")}) {
+        prompt.shown.clear();
+        LoginState unknown = admin();
+        unknown.UserGrade = grade;
+        unknown.SeeAllUsers = false;
+        m->setLogin(unknown);
+        action(*m, "MnOption")->trigger();
+        EXPECT_EQ(prompt.texts().value(0), QStringLiteral("옵션설정은 'A급 사용자' 이상만 접근을 허용합니다.")) << grade.toStdString();
+    }
     m->setLogin(admin());
     m->openScreen(QStringLiteral("TFmCarAdd"));
     prompt.shown.clear();

@@ -106,6 +106,37 @@ TEST_F(Clients, RenameAndDeleteCarryMemoAndPhotosButNotRentals)
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
 }
 
+// A modify writes the client loaded into the card, whatever row the list
+// is on; a client deleted by another seat meanwhile is reported.
+TEST_F(Clients, ModifyWritesTheLoadedClientOrSaysItIsGone)
+{
+    auto w = open();
+    add(*w, QStringLiteral("가나건설"));
+    add(*w, QStringLiteral("다라중기"));
+    auto *grid = w->findChild<DataGrid *>(QStringLiteral("GridUpChe"));
+    w->loadClient(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("가나건설")));
+    edit(w.get(), "EdSaJang")->setText(QStringLiteral("김대표"));
+    grid->setCurrentRowIndex(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("다라중기")));
+    prompt.shown.clear();
+    w->save(true);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT NAME FROM BUSINESS WHERE CARNO = '가나건설'")), QStringLiteral("김대표"));
+    EXPECT_EQ(text(QStringLiteral("SELECT NAME FROM BUSINESS WHERE CARNO = '다라중기'")), QString());
+
+    w->loadClient(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("다라중기")));
+    db().execute(QStringLiteral("DELETE FROM BUSINESS WHERE CARNO = '다라중기'"));
+    edit(w.get(), "EdSaJang")->setText(QStringLiteral("이대표"));
+    w->save(true);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 수정할 수 없습니다.\n\n"
+                                                         "화면을 최근 자료로 갱신 하겠습니다.")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")), 1);
+    EXPECT_EQ(list(w.get())->rowCount(), 1);
+    // After the refresh the card is empty: a second modify asks for a row first.
+    prompt.shown.clear();
+    w->save(true);
+    EXPECT_EQ(prompt.texts().value(0), QStringLiteral("거래처명이 누락이 되어 있습니다."));
+}
+
 TEST_F(Clients, SearchPreviewsAndChecks)
 {
     db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO, FRONTIMG, BACKIMG) VALUES ('한빛건설', '2024-01-01-00001', '001', '002')"));

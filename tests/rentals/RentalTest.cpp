@@ -120,6 +120,28 @@ TEST_F(Rentals, EntryChecksAndSaves)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT")), 1);
 }
 
+// A contract deleted by another seat after it was loaded: its modify is
+// reported and the list shows the vehicle's contracts as they are now.
+TEST_F(Rentals, ModifyOfAContractDeletedElsewhereIsReported)
+{
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), 0, 100, QStringLiteral("한빛건설"));
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30"), 0, 200, QStringLiteral("한빛건설"));
+    TFmCarRent w(context());
+    edit(&w, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    w.search();
+    ASSERT_EQ(w.rowCount(), 2);
+    w.selectRow(0);
+    db().execute(QStringLiteral("DELETE FROM CARRENT WHERE SEQNO = ") + w.card()->seqNo);
+    w.card()->edBiGo->setText(QStringLiteral("연장"));
+    prompt.shown.clear();
+    w.save(true);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 수정할 수 없습니다.\n\n"
+                                                         "화면을 최근 자료로 갱신 하겠습니다.")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT WHERE BIGO = '연장'")), 0);
+    EXPECT_EQ(w.rowCount(), 1);
+    EXPECT_TRUE(w.card()->seqNo.isEmpty());
+}
+
 TEST_F(Rentals, RowLimitsAndThePickersFilters)
 {
     for (int i = 0; i < 60; ++i)

@@ -18,6 +18,7 @@
 #include "users/TFmLogIn.h"
 #include "vehicles/TFmCarAdd.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -143,4 +144,25 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     fits(names, "TFmUserList");
     TFmLogIn loginWindow(dm->AdoConnR, prompt);
     fits(loginWindow, "TFmLogIn");
+}
+
+// Date boxes that share a label carry their own names for screen readers
+// and other tools.
+TEST_F(Screens, DateBoxesHaveTheirOwnNames)
+{
+    Settings::write(*dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    TFmCarAdd cars(context());
+    TfmTotalRent status(context());
+    TFmExpirRent expiry(context());
+    const struct { QWidget *screen; const char *box, *name; } cases[] = {
+        {&cars, "DeStartDay", "시작일"},   {&cars, "DeEndDay", "종료일"},     {&status, "deStartDay", "시작일"},
+        {&status, "DeEndDay", "종료일"},   {&expiry, "EdDay1", "시작일"},     {&expiry, "EdDay2", "종료일"},
+    };
+    for (const auto &c : cases) {
+        QWidget *box = c.screen->findChild<QWidget *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << c.box;
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(box);
+        ASSERT_TRUE(a) << c.box;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.screen->objectName().toStdString() << " " << c.box;
+    }
 }

@@ -4,6 +4,10 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+// Failed expectations show texts as texts.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace dovra::test {
 

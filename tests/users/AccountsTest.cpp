@@ -4,6 +4,7 @@
 #include "ui/RowsModel.h"
 #include "users/TFmID.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,38 @@ TEST_F(Accounts, LastTopAdministratorCanBeNeitherDeletedNorDemoted)
     w->selectRow(rowOf(QStringLiteral("DOVRA")));
     w->deleteCurrent();
     EXPECT_EQ(field(QStringLiteral("DOVRA"), QStringLiteral("ID")), QStringLiteral("<none>"));
+}
+
+// The options carry their texts (they were once empty in the program), a new
+// account is saved with the chosen grade, the only top administrator can
+// change his own password, and nothing is saved without a grade.
+TEST_F(Accounts, GradesAreStoredAndRequired)
+{
+    QStringList options;
+    for (int i = 0; i < 4; ++i) options << w->findChild<QRadioButton *>(QStringLiteral("Rg_User_%1").arg(i))->text();
+    EXPECT_EQ(options, QStringList({QStringLiteral("C급 사용자"), QStringLiteral("B급 사용자"), QStringLiteral("A급 사용자"), QStringLiteral("최고관리자")}));
+
+    fill(QStringLiteral("PARK"), QStringLiteral("p"), QStringLiteral("p"));
+    w->save(false);
+    EXPECT_EQ(field(QStringLiteral("PARK"), QStringLiteral("GUBUN")), QStringLiteral("B급 사용자"));
+
+    w->selectRow(rowOf(QStringLiteral("DOVRA")));
+    edit("Ed_PassWord1")->setText(QStringLiteral("9876"));
+    edit("Ed_PassWord2")->setText(QStringLiteral("9876"));
+    w->save(true);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(field(QStringLiteral("DOVRA"), QStringLiteral("PASS")), QStringLiteral("9876"));
+    EXPECT_EQ(field(QStringLiteral("DOVRA"), QStringLiteral("GUBUN")), QStringLiteral("최고관리자"));
+
+    // No option chosen: refused, nothing written.
+    fill(QStringLiteral("CHOI"), QStringLiteral("c"), QStringLiteral("c"));
+    auto *group = w->findChild<QRadioButton *>(QStringLiteral("Rg_User_1"))->group();
+    group->setExclusive(false);
+    for (QAbstractButton *b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+    w->save(false);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("구분을 선택하세요.")));
+    EXPECT_EQ(field(QStringLiteral("CHOI"), QStringLiteral("ID")), QStringLiteral("<none>"));
 }
 
 TEST_F(Accounts, RenamingAnIdInUseIsRefusedTopAdministratorSkipsTheCheck)

@@ -50,6 +50,28 @@ TEST_F(Login, AccountsAndGrades)
     }
 }
 
+// An account whose grade is none of the known texts (empty, damaged, or the
+// top administrator's text without the top-administrator mark) logs in
+// with the least rights: a C-grade user's.
+TEST_F(Login, UnknownGradesGetTheLeastRights)
+{
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO USERID VALUES ('EMPTY', 'pw', '빈등급', '', '', '')"));
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO USERID VALUES ('ODD', 'pw', '이상', '', 'X급 사용자', '')"));
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO USERID VALUES ('HALF', 'pw', '반쪽', '', '최고관리자', '')"));
+    const struct { const char *id, *pass; bool b, c, seeAll; } cases[] = {
+        {"EMPTY", "pw", false, true, false}, {"ODD", "pw", false, true, false}, {"HALF", "pw", false, true, false},
+        {"KIM", "Ab12", false, true, false}, {"LEE", "pw", true, false, true},  {"DOVRA", "1234", false, false, true},
+    };
+    for (const auto &c : cases) {
+        TFmLogIn w(dm->AdoConnR, prompt);
+        ASSERT_EQ(attempt(w, QLatin1String(c.id), QLatin1String(c.pass)), TFmLogIn::Outcome::Succeeded) << c.id;
+        EXPECT_EQ(w.state().readOnlyB(), c.b) << c.id;
+        EXPECT_EQ(w.state().readOnlyC(), c.c) << c.id;
+        EXPECT_EQ(w.state().SeeAllUsers, c.seeAll) << c.id;
+        EXPECT_EQ(w.state().ownRowsFilter().isEmpty(), c.seeAll) << c.id;
+    }
+}
+
 TEST_F(Login, ThreeFailuresEndTheLoginTwoThenRightLogsIn)
 {
     {

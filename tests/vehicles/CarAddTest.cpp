@@ -178,6 +178,71 @@ TEST_F(CarAdd, InspectionPeriodsAndTheAlarmReaim)
     EXPECT_EQ(text(QStringLiteral("SELECT JANGSO FROM CARCHECK WHERE ENDDAY = '2025-03-10'")), QStringLiteral("인천검사소"));
 }
 
+// A modify writes the vehicle and the period that were loaded into the
+// inputs: a stray move of the list in between changes nothing of another
+// row; a row deleted by another seat meanwhile is reported, not lost.
+TEST_F(CarAdd, ModifyWritesTheLoadedRowOrSaysItIsGone)
+{
+    Settings::write(*dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, BOSS) VALUES ('가1', '김가')"));
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, BOSS) VALUES ('나2', '이나')"));
+    db().execute(QStringLiteral("INSERT INTO CARCHECK (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) VALUES (7, '가1', '2024-01-01', '2025-01-01', '서울')"));
+    db().execute(QStringLiteral("INSERT INTO CARCHECK (SEQNO, CARNO, STARTDAY, ENDDAY, JANGSO) VALUES (7, '나2', '2024-06-01', '2025-06-01', '부산')"));
+    auto w = open();
+    auto *grid = w->findChild<DataGrid *>(QStringLiteral("GridCar"));
+    const int a = list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("가1"));
+    const int b = list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("나2"));
+
+    // Nothing loaded: modify refuses.
+    edit(w.get(), "EdCarNo")->setText(QStringLiteral("가1"));
+    w->saveVehicle(true);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오")));
+
+    // Vehicle A loaded, the list moved to B, modify: A is written, B untouched.
+    prompt.shown.clear();
+    w->selectVehicle(a);
+    edit(w.get(), "edBoss")->setText(QStringLiteral("김가2"));
+    grid->setCurrentRowIndex(b);
+    w->saveVehicle(true);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT BOSS FROM CAR WHERE CARNO = '가1'")), QStringLiteral("김가2"));
+    EXPECT_EQ(text(QStringLiteral("SELECT BOSS FROM CAR WHERE CARNO = '나2'")), QStringLiteral("이나"));
+
+    // A's period loaded, the list moved to B: the inputs empty, modify refused, B's period unchanged.
+    grid->setCurrentRowIndex(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("가1")));
+    w->selectPeriod(0);
+    EXPECT_EQ(date(w.get(), "DeStartDay")->dateText(), QStringLiteral("2024-01-01"));
+    grid->setCurrentRowIndex(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("나2")));
+    EXPECT_FALSE(date(w.get(), "DeStartDay")->hasValidDate());
+    date(w.get(), "DeStartDay")->setDateText(QStringLiteral("2024-01-01"));
+    date(w.get(), "DeEndDay")->setDateText(QStringLiteral("2025-01-01"));
+    prompt.shown.clear();
+    w->savePeriod(true);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("수정할 자료내역을 더블클릭하여 선택해 주십시오")));
+    EXPECT_EQ(text(QStringLiteral("SELECT STARTDAY FROM CARCHECK WHERE CARNO = '나2'")), QStringLiteral("2024-06-01"));
+
+    // Deleted elsewhere after loading: the message, the list as it is now, nothing written.
+    const QString gone = QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 수정할 수 없습니다.\n\n"
+                                        "화면을 최근 자료로 갱신 하겠습니다.");
+    w->selectPeriod(0);
+    db().execute(QStringLiteral("DELETE FROM CARCHECK WHERE CARNO = '나2'"));
+    date(w.get(), "DeEndDay")->setDateText(QStringLiteral("2025-07-01"));
+    prompt.shown.clear();
+    w->savePeriod(true);
+    EXPECT_EQ(prompt.texts(), QStringList(gone));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARCHECK WHERE CARNO = '나2'")), 0);
+    EXPECT_EQ(w->findChild<DataGrid *>(QStringLiteral("GridCheck"))->model()->rowCount(), 0);
+
+    w->selectVehicle(list(w.get())->find(QStringLiteral("CARNO"), QStringLiteral("나2")));
+    db().execute(QStringLiteral("DELETE FROM CAR WHERE CARNO = '나2'"));
+    edit(w.get(), "edBoss")->setText(QStringLiteral("이나2"));
+    prompt.shown.clear();
+    w->saveVehicle(true);
+    EXPECT_EQ(prompt.texts(), QStringList(gone));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CAR")), 1);
+    EXPECT_EQ(list(w.get())->rowCount(), 1);
+}
+
 TEST_F(CarAdd, PrintsExportAndGradeB)
 {
     for (int i = 1; i <= 21; ++i)
