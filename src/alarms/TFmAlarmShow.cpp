@@ -104,7 +104,7 @@ TFmAlarmShow::TFmAlarmShow(TDM &dm, Prompt &prompt, const LoginState &login, QLi
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const int titleWidth = titleMetrics.horizontalAdvance(m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 28;
         m_grid->resizeColumnToContents(c);
-        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), titleWidth));
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c) + 16, titleWidth));
     }
     header->setSectionResizeMode(1, QHeaderView::Stretch);
     m_grid->setCurrentRowIndex(0);

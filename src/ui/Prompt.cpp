@@ -6,6 +6,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace dovra {
 
@@ -54,6 +55,10 @@ QString runFileDialog(QWidget *parent, const QString &caption, const QString &pa
     dialog.setFileMode(mode);
     if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setProxyModel(new KoreanFileList(&dialog));
+    // Wide enough for the date column.
+    QSize size(860, 500);
+    if (QScreen *screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
+    dialog.resize(size);
     if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
 }
