@@ -9,7 +9,7 @@
 #include "data/TDM.h"
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QFileInfo>
 #include <QFormLayout>

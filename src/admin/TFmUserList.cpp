@@ -11,7 +11,7 @@
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QDate>
 #include <QFormLayout>

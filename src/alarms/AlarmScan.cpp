@@ -1,13 +1,13 @@
 #include "AlarmScan.h"
 
 #include "TFmAlarmShow.h"
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "data/DbError.h"
 #include "data/DbRows.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "ui/Inputs.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 #include "TFmAlarmShow.h"
 
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
 #include "ui/Prompt.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 #include "ui/Widgets.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 #include "users/TFmLogIn.h"
 
 #include <QString>

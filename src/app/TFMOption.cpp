@@ -1,6 +1,6 @@
 #include "TFMOption.h"
 
-#include "Settings.h"
+#include "services/Settings.h"
 #include "TFmMain.h"
 #include "data/TDM.h"
 #include "ui/Widgets.h"

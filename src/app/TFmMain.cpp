@@ -1,6 +1,6 @@
 #include "TFmMain.h"
 
-#include "Settings.h"
+#include "services/Settings.h"
 #include "TFMOption.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
@@ -152,7 +152,7 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     registerScreen(QStringLiteral("TFmUser"), Kind::Modal, [](TFmMain &main) {
         return new TFmUser(main.dm(), main.prompt(), main.login(), &main);
     });
-    m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, prompt);
+    m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, messagesTo(prompt));
     if (m_upgradeOk) {
         m_keepAlive = new QTimer(this);
         m_keepAlive->setInterval(600000);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ScreenContext.h"
-#include "users/LoginState.h"
+#include "services/ScreenContext.h"
+#include "services/LoginState.h"
+#include "services/Refreshable.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -23,14 +24,6 @@ namespace dovra {
 class Prompt;
 class ReportOutput;
 class TDM;
-
-// A screen that the main window can ask to search again after another
-// screen has re-established the connection.
-class Refreshable {
-public:
-    virtual ~Refreshable() = default;
-    virtual void refreshSearch() = 0;
-};
 
 // The main window: speed bar, menus, tab row over the child windows, the
 // title picture, the keep-alive timer and the closing sequence.

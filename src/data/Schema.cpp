@@ -3,7 +3,6 @@
 #include "FbDatabase.h"
 #include "SqlText.h"
 #include "TDM.h"
-#include "../ui/Prompt.h"
 
 namespace dovra::Schema {
 
@@ -237,7 +236,7 @@ bool tableExists(DbConnection &db, const QString &table)
     return !r.isEmpty();
 }
 
-Outcome applyUpgrade(DbConnection &db, Prompt &prompt, const UpgradeItem &item)
+Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const UpgradeItem &item)
 {
     try {
         bool present = item.check == UpgradeItem::Check::Column ? columnExists(db, item.table, item.column)
@@ -252,7 +251,7 @@ Outcome applyUpgrade(DbConnection &db, Prompt &prompt, const UpgradeItem &item)
         for (const QString &sql : item.statements) db.execute(sql);
     });
     if (written == WriteResult::Written) return Outcome::Applied;
-    if (!item.silent) prompt.message(kSaveErrorMessage);
+    if (!item.silent && report) report(kSaveErrorMessage);
     return Outcome::Failed;
 }
 
@@ -273,20 +272,20 @@ QList<UpgradeItem> mainWindowItems()
 }
 
 namespace {
-bool runAll(DbConnection &db, Prompt &prompt, const QList<UpgradeItem> &items)
+bool runAll(DbConnection &db, const FailureReport &report, const QList<UpgradeItem> &items)
 {
     for (const UpgradeItem &item : items)
-        if (applyUpgrade(db, prompt, item) == Outcome::Failed) return false;
+        if (applyUpgrade(db, report, item) == Outcome::Failed) return false;
     return true;
 }
 } // namespace
 
-bool upgradeAtMainWindow(DbConnection &db, Prompt &prompt)
+bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report)
 {
-    return runAll(db, prompt, mainWindowItems());
+    return runAll(db, report, mainWindowItems());
 }
 
-bool upgradeAtRentalScreen(DbConnection &db, Prompt &prompt)
+bool upgradeAtRentalScreen(DbConnection &db, const FailureReport &report)
 {
     UpgradeItem table{UpgradeItem::Check::Table, QStringLiteral("CARRENT"), QString(),
                       {QLatin1String(kCarRentColumns), QStringLiteral("CREATE INDEX CARRENT_CARNO ON CARRENT (CARNO)"),
@@ -299,11 +298,11 @@ bool upgradeAtRentalScreen(DbConnection &db, Prompt &prompt)
                                        "RDB$GENERATOR_NAME='GEN_CARRENT_SEQNO'"),
                         QStringLiteral("CREATE SEQUENCE GEN_CARRENT_SEQNO")}}};
     // The table item fails silently and the column items still run.
-    applyUpgrade(db, prompt, table);
-    return runAll(db, prompt, mainWindowItems());
+    applyUpgrade(db, report, table);
+    return runAll(db, report, mainWindowItems());
 }
 
-bool upgradeAtClientScreen(DbConnection &db, Prompt &prompt)
+bool upgradeAtClientScreen(DbConnection &db, const FailureReport &report)
 {
     UpgradeItem item{UpgradeItem::Check::Column, QStringLiteral("BUSINESS"), QStringLiteral("SAJINDIR"),
                      {QStringLiteral("ALTER TABLE BUSINESS ADD SAJINDIR VARCH100"),
@@ -315,10 +314,10 @@ bool upgradeAtClientScreen(DbConnection &db, Prompt &prompt)
                      // A database that has the domain already would otherwise fail here forever.
                      {{QStringLiteral("SELECT RDB$FIELD_NAME FROM RDB$FIELDS WHERE RDB$FIELD_NAME='VARCH3'"),
                        QStringLiteral("CREATE DOMAIN VARCH3 AS VARCHAR(3) CHARACTER SET NONE COLLATE NONE")}}};
-    return applyUpgrade(db, prompt, item) != Outcome::Failed;
+    return applyUpgrade(db, report, item) != Outcome::Failed;
 }
 
-bool upgradeAtClientMemo(DbConnection &db, Prompt &prompt)
+bool upgradeAtClientMemo(DbConnection &db, const FailureReport &report)
 {
     UpgradeItem item{UpgradeItem::Check::Table, QStringLiteral("BIZMEMO"), QString(),
                      {QStringLiteral("CREATE TABLE BIZMEMO (CARNO VARCH30 NOT NULL,INFO BLOB SUB_TYPE 1 SEGMENT SIZE 80)"),
@@ -326,17 +325,17 @@ bool upgradeAtClientMemo(DbConnection &db, Prompt &prompt)
                       QStringLiteral("ALTER TABLE BIZMEMO ADD CONSTRAINT FK_BIZMEMO_CARNO FOREIGN KEY (CARNO) "
                                      "REFERENCES BUSINESS (CARNO) ON DELETE CASCADE ON UPDATE CASCADE")},
                      true, {}};
-    return applyUpgrade(db, prompt, item) != Outcome::Failed;
+    return applyUpgrade(db, report, item) != Outcome::Failed;
 }
 
-bool upgradeAtClientPhotos(DbConnection &db, Prompt &prompt)
+bool upgradeAtClientPhotos(DbConnection &db, const FailureReport &report)
 {
     UpgradeItem item{UpgradeItem::Check::Table, QStringLiteral("BIZSAJIN"), QString(),
                      {QStringLiteral("CREATE TABLE BIZSAJIN (CARNO VARCH30,FILENAME INTEGER,FILEMEMO VARCH50)"),
                       QStringLiteral("ALTER TABLE BIZSAJIN ADD CONSTRAINT FK_BIZSAJIN_CARNO FOREIGN KEY (CARNO) "
                                      "REFERENCES BUSINESS (CARNO) ON DELETE CASCADE ON UPDATE CASCADE")},
                      true, {}};
-    return applyUpgrade(db, prompt, item) != Outcome::Failed;
+    return applyUpgrade(db, report, item) != Outcome::Failed;
 }
 
 } // namespace dovra::Schema

@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace dovra {
 
 class DbConnection;
-class Prompt;
 
 // Building a new database, and the upgrade items that windows run against
 // whatever database they find.
@@ -35,21 +35,24 @@ struct UpgradeItem {
 
 enum class Outcome { Present, Applied, Failed };
 
+// Where an upgrade tells its failure: the caller shows the message to the user.
+using FailureReport = std::function<void(const QString &message)>;
+
 // The upgrade rule: a failing check counts as present; a missing object is
 // added in one transaction; a failing statement rolls back and, unless the
-// item is silent, shows "저장중에 에러가 발생하였습니다." through prompt.
-Outcome applyUpgrade(DbConnection &db, Prompt &prompt, const UpgradeItem &item);
+// item is silent, reports "저장중에 에러가 발생하였습니다.".
+Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const UpgradeItem &item);
 
 extern const QString kSaveErrorMessage;
 
 // The items, in the order their windows run them. Each returns false when an
 // item failed (the caller then skips the rest of its creation steps).
 QList<UpgradeItem> mainWindowItems();   // CARRENT.ENTERNAME, CARNAME, EXPCHK
-bool upgradeAtMainWindow(DbConnection &db, Prompt &prompt);
-bool upgradeAtRentalScreen(DbConnection &db, Prompt &prompt); // CARRENT table, then the three columns
-bool upgradeAtClientScreen(DbConnection &db, Prompt &prompt); // BUSINESS photo columns
-bool upgradeAtClientMemo(DbConnection &db, Prompt &prompt);   // BIZMEMO
-bool upgradeAtClientPhotos(DbConnection &db, Prompt &prompt); // BIZSAJIN
+bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report);
+bool upgradeAtRentalScreen(DbConnection &db, const FailureReport &report); // CARRENT table, then the three columns
+bool upgradeAtClientScreen(DbConnection &db, const FailureReport &report); // BUSINESS photo columns
+bool upgradeAtClientMemo(DbConnection &db, const FailureReport &report);   // BIZMEMO
+bool upgradeAtClientPhotos(DbConnection &db, const FailureReport &report); // BIZSAJIN
 
 // The initial top-administrator account; the login window names it.
 extern const QString kInitialUserId;

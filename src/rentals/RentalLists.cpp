@@ -1,6 +1,6 @@
 #include "RentalLists.h"
 
-#include "app/ScreenContext.h"
+#include "services/ScreenContext.h"
 #include "reports/ReportOutput.h"
 
 #include <QColor>

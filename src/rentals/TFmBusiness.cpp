@@ -16,7 +16,7 @@
 #include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -70,7 +70,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmBusiness"));
     setWindowTitle(QStringLiteral("거래처 등록"));
-    const bool upgraded = Schema::upgradeAtClientScreen(m_ctx.dm.AdoConnR, m_ctx.prompt);
+    const bool upgraded = Schema::upgradeAtClientScreen(m_ctx.dm.AdoConnR, messagesTo(m_ctx.prompt));
 
     auto *card = new QGridLayout;
     card->setHorizontalSpacing(6);

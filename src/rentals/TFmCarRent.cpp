@@ -12,10 +12,10 @@
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
-#include "ui/NumberFormat.h"
+#include "data/NumberFormat.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QComboBox>
 #include <QCheckBox>
@@ -52,7 +52,7 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmCarRent"));
     setWindowTitle(QStringLiteral("임대 등록"));
-    const bool upgraded = Schema::upgradeAtRentalScreen(m_ctx.dm.AdoConnR, m_ctx.prompt);
+    const bool upgraded = Schema::upgradeAtRentalScreen(m_ctx.dm.AdoConnR, messagesTo(m_ctx.prompt));
 
     EdCarNo = new QLineEdit;
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));

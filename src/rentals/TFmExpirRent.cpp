@@ -10,7 +10,7 @@
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 #include "ui/Widgets.h"
 
 #include <QComboBox>

@@ -23,7 +23,7 @@ TfmBizMemo::TfmBizMemo(TDM &dm, Prompt &prompt, const QString &client, QWidget *
     , m_client(client)
 {
     setObjectName(QStringLiteral("TfmBizMemo"));
-    Schema::upgradeAtClientMemo(dm.AdoConnR, prompt);
+    Schema::upgradeAtClientMemo(dm.AdoConnR, messagesTo(prompt));
     setWindowTitle(client + QStringLiteral(" 의 기타사항 등록"));
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("MemoInfo"));

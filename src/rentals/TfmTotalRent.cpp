@@ -12,7 +12,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
-#include "ui/NumberFormat.h"
+#include "data/NumberFormat.h"
 #include "ui/PickList.h"
 #include "ui/Prompt.h"
 

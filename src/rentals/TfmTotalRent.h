@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ScreenContext.h"
+#include "services/ScreenContext.h"
 
 #include <QDialog>
 

@@ -1,11 +1,11 @@
 #include "VehiclePicker.h"
 
-#include "app/ScreenContext.h"
+#include "services/ScreenContext.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "ui/Prompt.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QLineEdit>
 

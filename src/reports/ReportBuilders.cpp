@@ -1,7 +1,7 @@
 #include "ReportBuilders.h"
 
 #include "data/DbRows.h"
-#include "ui/NumberFormat.h"
+#include "data/NumberFormat.h"
 
 namespace dovra {
 

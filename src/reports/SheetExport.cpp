@@ -2,7 +2,7 @@
 
 #include "data/Cp949.h"
 #include "data/DbRows.h"
-#include "ui/NumberFormat.h"
+#include "data/NumberFormat.h"
 #include "ui/ProgressPanel.h"
 #include "ui/Prompt.h"
 

@@ -1,6 +1,6 @@
 #include "Inputs.h"
 
-#include "NumberFormat.h"
+#include "data/NumberFormat.h"
 
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>

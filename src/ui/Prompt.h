@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -69,5 +70,12 @@ public:
 
     QStringList texts() const;
 };
+
+// Hands texts to prompt as plain messages (for services below the screens
+// that report through a callback).
+inline std::function<void(const QString &)> messagesTo(Prompt &prompt)
+{
+    return [&prompt](const QString &text) { prompt.message(text); };
+}
 
 } // namespace dovra

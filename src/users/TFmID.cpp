@@ -1,7 +1,7 @@
 #include "TFmID.h"
 #include "ui/Widgets.h"
 
-#include "LoginState.h"
+#include "services/LoginState.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"

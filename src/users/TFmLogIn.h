@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginState.h"
+#include "services/LoginState.h"
 
 #include <QDialog>
 

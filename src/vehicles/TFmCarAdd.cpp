@@ -2,7 +2,7 @@
 #include "ui/Widgets.h"
 
 #include "alarms/AlarmRules.h"
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
@@ -15,10 +15,10 @@
 #include "ui/InputLimits.h"
 #include "ui/KeyNav.h"
 #include "ui/Messages.h"
-#include "ui/NumberFormat.h"
+#include "data/NumberFormat.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

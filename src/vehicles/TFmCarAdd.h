@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ScreenContext.h"
-#include "app/TFmMain.h"
+#include "services/ScreenContext.h"
+#include "services/Refreshable.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "ui/DataGrid.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <QFile>
 #include <QImage>

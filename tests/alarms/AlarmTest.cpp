@@ -1,7 +1,7 @@
 #include "alarms/AlarmRules.h"
 #include "alarms/AlarmScan.h"
 #include "alarms/TFmAlarmShow.h"
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "support/ScreenFixture.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "app/TFmMain.h"
 #include "data/IniFile.h"
 #include "support/TestInstall.h"

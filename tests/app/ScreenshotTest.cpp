@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "app/TFmMain.h"
 #include "support/TestInstall.h"
 #include "ui/Prompt.h"

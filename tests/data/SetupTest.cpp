@@ -1,6 +1,6 @@
 #include "alarms/AlarmScan.h"
 #include "data/IniFile.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 #include "data/TDM.h"
 
 #include <QFileInfo>

@@ -51,17 +51,17 @@ TEST_F(OldDatabase, MainWindowAddsTheThreeColumnsOnceAndKeepsEveryRowByteForByte
     const test::Snapshot before = test::snapshot(db(), &columns);
     ASSERT_FALSE(before.value(QStringLiteral("CAR")).isEmpty());
 
-    EXPECT_TRUE(Schema::upgradeAtMainWindow(db(), prompt));
+    EXPECT_TRUE(Schema::upgradeAtMainWindow(db(), messagesTo(prompt)));
     for (const char *c : {"ENTERNAME", "CARNAME", "EXPCHK"})
         EXPECT_TRUE(Schema::columnExists(db(), QStringLiteral("CARRENT"), QLatin1String(c))) << c;
     EXPECT_FALSE(db().query(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'CARRENT_ENTERN'")).isEmpty());
     EXPECT_EQ(ddl().size(), 4);
 
     // The windows' own items: client photo columns, memo and photo tables, rentals.
-    EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtClientMemo(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtClientPhotos(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtRentalScreen(db(), prompt));
+    EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtClientMemo(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtClientPhotos(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtRentalScreen(db(), messagesTo(prompt)));
     EXPECT_TRUE(Schema::columnExists(db(), QStringLiteral("BUSINESS"), QStringLiteral("RIGHTSIDEIMG")));
     EXPECT_TRUE(Schema::tableExists(db(), QStringLiteral("BIZMEMO")));
     EXPECT_TRUE(Schema::tableExists(db(), QStringLiteral("BIZSAJIN")));
@@ -69,11 +69,11 @@ TEST_F(OldDatabase, MainWindowAddsTheThreeColumnsOnceAndKeepsEveryRowByteForByte
 
     // A second start issues no DDL at all.
     statements.clear();
-    EXPECT_TRUE(Schema::upgradeAtMainWindow(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtClientMemo(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtClientPhotos(db(), prompt));
-    EXPECT_TRUE(Schema::upgradeAtRentalScreen(db(), prompt));
+    EXPECT_TRUE(Schema::upgradeAtMainWindow(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtClientMemo(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtClientPhotos(db(), messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtRentalScreen(db(), messagesTo(prompt)));
     EXPECT_TRUE(ddl().isEmpty()) << ddl().join(QLatin1Char('\n')).toStdString();
 
     // Every existing row reads back unchanged, text byte for byte, money exact.
@@ -95,7 +95,7 @@ TEST_F(OldDatabase, RentalScreenCreatesAMissingCarRentWithAWorkingGenerator)
 {
     useOldRelease(false);
     ASSERT_FALSE(Schema::tableExists(db(), QStringLiteral("CARRENT")));
-    EXPECT_TRUE(Schema::upgradeAtRentalScreen(db(), prompt));
+    EXPECT_TRUE(Schema::upgradeAtRentalScreen(db(), messagesTo(prompt)));
     EXPECT_TRUE(prompt.shown.isEmpty());
     for (const char *c : {"SEQNO", "ENTERNAME", "CARNAME", "EXPCHK"})
         EXPECT_TRUE(Schema::columnExists(db(), QStringLiteral("CARRENT"), QLatin1String(c))) << c;
@@ -113,7 +113,7 @@ TEST_F(OldDatabase, AFailingStatementRollsBackShowsTheMessageAndSkipsTheRest)
     useOldRelease();
     // An index of that name already exists, so the second statement of item 1 fails.
     db().execute(QStringLiteral("CREATE INDEX CARRENT_ENTERN ON CARRENT (BIGO)"));
-    EXPECT_FALSE(Schema::upgradeAtMainWindow(db(), prompt));
+    EXPECT_FALSE(Schema::upgradeAtMainWindow(db(), messagesTo(prompt)));
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown[0].text, QStringLiteral("저장중에 에러가 발생하였습니다."));
     EXPECT_FALSE(Schema::columnExists(db(), QStringLiteral("CARRENT"), QStringLiteral("ENTERNAME"))); // rolled back
@@ -123,7 +123,7 @@ TEST_F(OldDatabase, AFailingStatementRollsBackShowsTheMessageAndSkipsTheRest)
     // The memo item fails silently (no client table to refer to).
     db().execute(QStringLiteral("DROP TABLE BUSINESS"));
     prompt.shown.clear();
-    EXPECT_FALSE(Schema::upgradeAtClientMemo(db(), prompt));
+    EXPECT_FALSE(Schema::upgradeAtClientMemo(db(), messagesTo(prompt)));
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_FALSE(Schema::tableExists(db(), QStringLiteral("BIZMEMO")));
 }
@@ -132,7 +132,7 @@ TEST_F(OldDatabase, ExistingVarch3DomainDoesNotBlockTheClientColumns)
 {
     useOldRelease();
     db().execute(QStringLiteral("CREATE DOMAIN VARCH3 AS VARCHAR(3) CHARACTER SET NONE COLLATE NONE"));
-    EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), prompt));
+    EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), messagesTo(prompt)));
     EXPECT_TRUE(Schema::columnExists(db(), QStringLiteral("BUSINESS"), QStringLiteral("SAJINDIR")));
     EXPECT_TRUE(prompt.shown.isEmpty());
 }
@@ -143,8 +143,8 @@ TEST(Upgrade, UnreachableDatabaseGivesNoMessageAndTouchesNothing)
     install.writeNorvi(install.folder() + QStringLiteral("nowhere/"), QString());
     auto dm = install.makeDM();
     ScriptedPrompt prompt;
-    EXPECT_TRUE(Schema::upgradeAtMainWindow(dm->AdoConnR, prompt));
-    EXPECT_TRUE(Schema::upgradeAtClientScreen(dm->AdoConnR, prompt));
+    EXPECT_TRUE(Schema::upgradeAtMainWindow(dm->AdoConnR, messagesTo(prompt)));
+    EXPECT_TRUE(Schema::upgradeAtClientScreen(dm->AdoConnR, messagesTo(prompt)));
     EXPECT_TRUE(prompt.shown.isEmpty());
     EXPECT_FALSE(dm->AdoConnR.isConnected());
     EXPECT_FALSE(QFile::exists(install.folder() + QStringLiteral("nowhere")));

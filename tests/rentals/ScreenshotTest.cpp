@@ -4,7 +4,7 @@
 #include "app/Installation.h"
 #include "app/Screens.h"
 #include "app/TFmMain.h"
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "rentals/ContractCard.h"
 #include "rentals/TFmBusiness.h"
 #include "rentals/TFmCarRent.h"

@@ -4,7 +4,7 @@
 #include "reports/VehiclePrints.h"
 #include "support/TestInstall.h"
 #include "ui/DataGrid.h"
-#include "ui/NumberFormat.h"
+#include "data/NumberFormat.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
 

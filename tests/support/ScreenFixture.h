@@ -1,10 +1,10 @@
 #pragma once
 
 #include "TestInstall.h"
-#include "app/ScreenContext.h"
+#include "services/ScreenContext.h"
 #include "reports/ReportOutput.h"
 #include "ui/Prompt.h"
-#include "users/LoginState.h"
+#include "services/LoginState.h"
 
 #include <gtest/gtest.h>
 

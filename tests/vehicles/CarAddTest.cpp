@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "services/Settings.h"
 #include "support/ScreenFixture.h"
 #include "support/Xlsx.h"
 #include "ui/DataGrid.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace dovra {
+
+// A screen that the main window can ask to search again after another
+// screen has re-established the connection.
+class Refreshable {
+public:
+    virtual ~Refreshable() = default;
+    virtual void refreshSearch() = 0;
+};
+
+} // namespace dovra
