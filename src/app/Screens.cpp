@@ -1,6 +1,8 @@
 #include "Screens.h"
 
 #include "TFmMain.h"
+#include "costs/TFmCarOil.h"
+#include "costs/TFmOil.h"
 #include "rentals/TFmBusiness.h"
 #include "rentals/TFmCarRent.h"
 #include "rentals/TFmExpirRent.h"
@@ -22,6 +24,10 @@ void registerAllScreens(TFmMain &main)
                         [](TFmMain &m) { return new TfmTotalRent(m.context(), &m); });
     main.registerScreen(QStringLiteral("TFmExpirRent"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmExpirRent(m.context()); });
+    main.registerScreen(QStringLiteral("TFmOil"), TFmMain::Kind::Modal, [](TFmMain &m) { return new TFmOil(m.context(), &m); });
+    main.registerScreen(QStringLiteral("TFmCarOil"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmCarOil(m.context()); });
+    main.registerRefreshable(QStringLiteral("CAROIL"), QStringLiteral("TFmCarOil"));
 }
 
 } // namespace dovra

@@ -1,9 +1,21 @@
 #include "Money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace dovra {
+
+Money roundedTo(Money value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, 4);
+    int64_t step = 1;
+    for (int i = decimals; i < 4; ++i) step *= 10;
+    const int64_t t = value.ticks();
+    const int64_t half = step / 2;
+    const int64_t q = t >= 0 ? (t + half) / step : -((-t + half) / step);
+    return Money::fromTicks(q * step);
+}
 
 Money Money::fromDouble(double value)
 {

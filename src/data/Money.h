@@ -29,6 +29,7 @@ public:
     // Whole won, rounded half away from zero.
     int64_t roundedWon() const;
     bool isZero() const { return m_ticks == 0; }
+    bool isNegative() const { return m_ticks < 0; }
 
     Money operator+(Money o) const { return fromTicks(m_ticks + o.m_ticks); }
     Money operator-(Money o) const { return fromTicks(m_ticks - o.m_ticks); }
@@ -40,6 +41,9 @@ public:
 private:
     int64_t m_ticks = 0;
 };
+
+// The amount rounded half away from zero to the given number of decimals (0–4).
+Money roundedTo(Money value, int decimals);
 
 } // namespace dovra
 

@@ -26,6 +26,19 @@ QString cascadeToCar(const QString &table)
         .arg(table);
 }
 
+QString fuelKindsTable()
+{
+    return QStringLiteral("CREATE TABLE OIL (OIL VARCHAR(20) CHARACTER SET NONE NOT NULL, DANGA CURRENCY15, "
+                          "CONSTRAINT PK_OIL PRIMARY KEY (OIL))");
+}
+
+QString vendorTable(const QString &table)
+{
+    return QStringLiteral("CREATE TABLE %1 (DOCUMENT VARCH30 NOT NULL, TEL VARCH30, ADDR VARCH100, "
+                          "CONSTRAINT PK_%1 PRIMARY KEY (DOCUMENT))")
+        .arg(table);
+}
+
 const char *const kCarRentColumns =
     "CREATE TABLE CARRENT (SEQNO INTEGER,STARTDAY VARCH10,ENDDAY VARCH10,CARNO VARCH30,"
     "DEPOSIKEUM CURRENCY15 NOT NULL,PAYKEUM CURRENCY15 NOT NULL,BIGO VARCH40)";
@@ -95,12 +108,8 @@ QStringList creationStatements()
     s << QStringLiteral("CREATE INDEX CARRENT_ENDDAY ON CARRENT (ENDDAY)");
     s << QStringLiteral("CREATE INDEX CARRENT_ENTERN ON CARRENT (ENTERNAME)");
 
-    s << QStringLiteral("CREATE TABLE OIL (OIL VARCHAR(20) CHARACTER SET NONE NOT NULL, DANGA CURRENCY15, "
-                        "CONSTRAINT PK_OIL PRIMARY KEY (OIL))");
-    for (const char *t : {"CAROILCOM", "CARFIXCOM"})
-        s << QStringLiteral("CREATE TABLE %1 (DOCUMENT VARCH30 NOT NULL, TEL VARCH30, ADDR VARCH100, "
-                            "CONSTRAINT PK_%1 PRIMARY KEY (DOCUMENT))")
-                 .arg(QLatin1String(t));
+    s << fuelKindsTable();
+    for (const char *t : {"CAROILCOM", "CARFIXCOM"}) s << vendorTable(QLatin1String(t));
 
     s << QStringLiteral(
         "CREATE TABLE CAROIL (OILID INTEGER NOT NULL, WORKDAY VARCH10, CARNO VARCH30, CARNAME VARCH30, "
@@ -326,6 +335,13 @@ bool upgradeAtClientMemo(DbConnection &db, const FailureReport &report)
                                      "REFERENCES BUSINESS (CARNO) ON DELETE CASCADE ON UPDATE CASCADE")},
                      true, {}};
     return applyUpgrade(db, report, item) != Outcome::Failed;
+}
+
+void upgradeAtVendorLists(DbConnection &db)
+{
+    applyUpgrade(db, {}, {UpgradeItem::Check::Table, QStringLiteral("OIL"), QString(), {fuelKindsTable()}, true, {}});
+    for (const char *t : {"CAROILCOM", "CARFIXCOM"})
+        applyUpgrade(db, {}, {UpgradeItem::Check::Table, QLatin1String(t), QString(), {vendorTable(QLatin1String(t))}, true, {}});
 }
 
 bool upgradeAtClientPhotos(DbConnection &db, const FailureReport &report)

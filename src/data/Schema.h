@@ -54,6 +54,9 @@ bool upgradeAtClientScreen(DbConnection &db, const FailureReport &report); // BU
 bool upgradeAtClientMemo(DbConnection &db, const FailureReport &report);   // BIZMEMO
 bool upgradeAtClientPhotos(DbConnection &db, const FailureReport &report); // BIZSAJIN
 
+// The vendor and fuel-kind lists, added silently to a database that lacks them.
+void upgradeAtVendorLists(DbConnection &db);
+
 // The initial top-administrator account; the login window names it.
 extern const QString kInitialUserId;
 extern const QString kInitialPassword;

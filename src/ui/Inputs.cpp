@@ -75,8 +75,10 @@ MoneyEdit::MoneyEdit(QWidget *parent, QString format) : QLineEdit(parent), m_for
 Money MoneyEdit::value() const
 {
     const Money m = Money::parse(text()).value_or(Money());
-    // A box without decimals holds whole won.
-    return m_format.contains(QLatin1Char('.')) ? m : Money::fromWon(m.roundedWon());
+    // The box holds what it shows: as many decimals as its format has.
+    const int point = m_format.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(m_format.size() - point - 1);
+    return roundedTo(m, decimals);
 }
 
 void MoneyEdit::setValue(Money value)
