@@ -140,6 +140,24 @@ void Installation::addDemoData(const QString &folder)
         db.execute(mile.arg(car2, day(-3), QStringLiteral("21000"), owner));
         db.execute(mile.arg(car4, day(-1), QStringLiteral("48000"), owner));
 
+        // Vendors, fuel kinds and a few refuellings (two of them today, each closing a stretch).
+        for (const char *station : {"O'Neil 주유소", "평택 셀프주유소"})
+            db.execute(QStringLiteral("INSERT INTO CAROILCOM (DOCUMENT) VALUES (%1)").arg(QuotedText(QString::fromUtf8(station))));
+        db.execute(QStringLiteral("INSERT INTO CARFIXCOM (DOCUMENT, TEL) VALUES (%1, %2)")
+                       .arg(QuotedText(QStringLiteral("한빛정비")), QuotedText(QStringLiteral("02-333-4444"))));
+        db.execute(QStringLiteral("INSERT INTO OIL (OIL, DANGA) VALUES (%1, 1650.5)").arg(QuotedText(QStringLiteral("경유"))));
+        db.execute(QStringLiteral("INSERT INTO OIL (OIL, DANGA) VALUES (%1, 1720)").arg(QuotedText(QStringLiteral("휘발유"))));
+        const QString fuel = QStringLiteral("INSERT INTO CAROIL (WORKDAY, CARNO, CARNAME, CAROIL, OILDANGA, OILMONEY, OILLITER, OILCOMPANY, CARMILE, USERNO) "
+                                            "VALUES (%1, %2, %3, %4, 1650.5, %5, %6, %7, %8, %9)");
+        const struct { int day; const QString &car; const char *name; int money; const char *liters; const char *station; int mile; } fills[] = {
+            {-25, car1, "굴삭기 02W", 82525, "50", "O'Neil 주유소", 14850}, {-10, car2, "지게차 3톤", 49515, "30", "평택 셀프주유소", 20500},
+            {0, car1, "굴삭기 02W", 62719, "38", "O'Neil 주유소", 15300},   {0, car2, "지게차 3톤", 74273, "45", "평택 셀프주유소", 21050}};
+        for (const auto &f : fills)
+            db.execute(fuel.arg(day(f.day), f.car, QuotedText(QString::fromUtf8(f.name)), QuotedText(QStringLiteral("경유")),
+                                AmountText(Money::fromWon(f.money)), QLatin1String(f.liters), QuotedText(QString::fromUtf8(f.station)))
+                           .arg(f.mile)
+                           .arg(owner));
+
         // An insurance contract for the expiry-linked alarm.
         db.execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, USERNO, CARNO, GYEYAKDATE, INSUCOMPANY, GIGANDATE1, GIGANDATE2, BUNNABDATE, TOTALCOIN) "
                                   "VALUES (1, %1, %2, %3, %4, %5, %6, %7, 1200000)")

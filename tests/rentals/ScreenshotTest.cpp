@@ -4,6 +4,8 @@
 #include "app/Installation.h"
 #include "app/Screens.h"
 #include "app/TFmMain.h"
+#include "costs/TFmCarOil.h"
+#include "costs/TFmOil.h"
 #include "services/Settings.h"
 #include "rentals/ContractCard.h"
 #include "rentals/TFmBusiness.h"
@@ -80,6 +82,11 @@ TEST_F(Screens, WithDemoData)
     shot(expiry, "rental-expiry");
     TFmAlarmShow alarms(*dm, prompt, login, scanDueAlarms(*dm, login, today), today);
     shot(alarms, "alarms");
+    TFmCarOil fuel(context());
+    fuel.search();
+    shot(fuel, "fuel-log");
+    TFmOil vendors(context());
+    shot(vendors, "vendors");
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -98,7 +105,7 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     main.setGeometry(QRect(QPoint(0, 0), screen));
     main.show();
     QApplication::processEvents();
-    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent"}) {
+    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent", "TFmCarOil"}) {
         QWidget *w = main.openChild(QLatin1String(key));
         ASSERT_TRUE(w) << key;
         QApplication::processEvents();
@@ -144,6 +151,8 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     fits(names, "TFmUserList");
     TFmLogIn loginWindow(dm->AdoConnR, prompt);
     fits(loginWindow, "TFmLogIn");
+    TFmOil vendors(main.context());
+    fits(vendors, "TFmOil");
 }
 
 // Date boxes that share a label carry their own names for screen readers
