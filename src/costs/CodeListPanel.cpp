@@ -74,7 +74,11 @@ CodeListPanel::CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent)
     m_grid = new DataGrid;
     m_grid->setObjectName(m_spec.gridName);
     m_grid->setModel(m_model);
-    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch); // a narrow panel: no sideways scrolling
+    // A narrow panel: the name takes what the other columns leave, nothing scrolls sideways.
+    m_grid->horizontalHeader()->setStretchLastSection(false);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_grid, &DataGrid::rowChosen, this, &CodeListPanel::select);
 
     auto *layout = new QVBoxLayout(this);
