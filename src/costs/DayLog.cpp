@@ -1,0 +1,320 @@
+#include "DayLog.h"
+
+#include "CostPickers.h"
+#include "data/DbError.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "services/LoginState.h"
+#include "services/Settings.h"
+#include "ui/CloseScreen.h"
+#include "ui/DataGrid.h"
+#include "ui/InputLimits.h"
+#include "ui/Inputs.h"
+#include "ui/KeyNav.h"
+#include "ui/Messages.h"
+#include "ui/Prompt.h"
+#include "ui/Widgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+DayLog::DayLog(ScreenContext context, Spec spec, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(std::move(context))
+    , m_spec(std::move(spec))
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+
+    DeWorkDay = new DateEdit;
+    DeWorkDay->setObjectName(QStringLiteral("DeWorkDay"));
+    DeWorkDay->setDateText(dateToText(QDate::currentDate()));
+    DeWorkDay->setAccessibleName(m_spec.dayCaption);
+    CbMiSaYong = new QCheckBox(QStringLiteral("미사용 차량 표시 안함"));
+    CbMiSaYong->setObjectName(QStringLiteral("CbMiSaYong"));
+    CbMiSaYong->setChecked(Settings::read(m_ctx.dm, QStringLiteral("MISAYOUG"), QStringLiteral("YES")) == QLatin1String("YES"));
+    connect(CbMiSaYong, &QCheckBox::toggled, this, [this](bool on) {
+        Settings::write(m_ctx.dm, QStringLiteral("MISAYOUG"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
+    });
+    BtnPrint = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
+    BtnPrint->setEnabled(false); // opens the statistics screen, which is not built yet
+
+    EdCarNo = new QLineEdit;
+    EdCarNo->setObjectName(QStringLiteral("EdCarNo"));
+    EdCarNo->setMaxLength(30);
+    EdCarName = new QLineEdit;
+    EdCarName->setObjectName(QStringLiteral("EdCarName"));
+    EdCarName->setMaxLength(30);
+    m_add = makeButton(QStringLiteral("btnASave"), QStringLiteral("추가 저장(&S)"));
+    m_modify = makeButton(QStringLiteral("BtnESave"), QStringLiteral("수정 저장(&A)"));
+    m_clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    m_delete = makeButton(QStringLiteral("BtnDel"), QStringLiteral("삭 제(&D)"));
+    connect(m_add, &QPushButton::clicked, this, [this] { save(false); });
+    connect(m_modify, &QPushButton::clicked, this, [this] { save(true); });
+    connect(m_clear, &QPushButton::clicked, this, &DayLog::clearEntry);
+    connect(m_delete, &QPushButton::clicked, this, &DayLog::deleteRow);
+    if (m_ctx.login.readOnlyB())
+        for (QPushButton *b : {m_add, m_modify, m_clear, m_delete}) b->setEnabled(false);
+
+    m_model = new RowsModel(this);
+    m_model->setColumns(m_spec.columns);
+    m_grid = new DataGrid;
+    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setModel(m_model);
+    connect(m_grid, &DataGrid::rowChosen, this, &DayLog::loadRow);
+
+    m_vehicles = new CostVehiclePicker(this, m_ctx);
+    connect(m_vehicles, &PickList::chosen, this, [this](int row) {
+        EdCarNo->setText(m_vehicles->rows().text(row, QStringLiteral("CARNO")));
+        EdCarName->setText(m_vehicles->rows().text(row, QStringLiteral("CARNAME")));
+        if (QWidget *next = vehiclePicked()) next->setFocus();
+    });
+    m_nav = new KeyNav(this);
+}
+
+void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
+{
+    auto *dayCaption = makeButton(QStringLiteral("BtnWorkDay"), m_spec.dayCaption);
+    dayCaption->setFocusPolicy(Qt::NoFocus);
+    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
+    auto *closeButton = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
+    connect(searchButton, &QPushButton::clicked, this, &DayLog::search);
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    auto *top = new QHBoxLayout;
+    top->addWidget(dayCaption);
+    top->addWidget(DeWorkDay);
+    top->addWidget(searchButton);
+    top->addWidget(BtnPrint);
+    top->addSpacing(16);
+    top->addWidget(CbMiSaYong);
+    top->addStretch();
+    top->addWidget(closeButton);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_add, m_modify, m_clear, m_delete}) buttons->addWidget(b);
+    buttons->addStretch();
+    auto *entryBox = new QGroupBox(m_spec.entryTitle);
+    auto *entryLayout = new QVBoxLayout(entryBox);
+    entryLayout->addLayout(entry);
+    entryLayout->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(entryBox);
+    layout->addWidget(new QLabel(QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동 : 상향 방향키.  다음 이동 : 하향방향키, 엔터키")));
+    layout->addWidget(m_grid, 1);
+    resize(1100, 600);
+
+    m_nav->setChain(chain);
+    m_nav->onEnter(EdCarNo, [this] { m_vehicles->open(EdCarNo, true, CbMiSaYong->isChecked()); return true; });
+    m_nav->onEnter(EdCarName, [this] { m_vehicles->open(EdCarName, false, CbMiSaYong->isChecked()); return true; });
+}
+
+bool DayLog::dateOk()
+{
+    if (DeWorkDay->hasValidDate()) return true;
+    m_ctx.prompt.message(m_spec.dateMessage);
+    DeWorkDay->setFocus();
+    return false;
+}
+
+QString DayLog::listSql(const QString &day) const
+{
+    return QStringLiteral("Select * From ") + m_spec.table + QStringLiteral(" Where WorkDay=") + QuotedText(day)
+           + m_ctx.login.ownRowsFilter() + QStringLiteral(" Order By CarNo,") + m_spec.idColumn;
+}
+
+bool DayLog::readList(const QString &day, bool reportErrors)
+{
+    DbRows rows;
+    bool reconnected = false;
+    const bool ok = m_ctx.dm.withReconnect(
+        [&] {
+            rows = m_ctx.dm.AdoConnR.query(listSql(day));
+            addComputedColumns(rows);
+        },
+        nullptr, &reconnected);
+    if (!ok) {
+        m_open = false;
+        m_model->setRows(DbRows());
+        if (reportErrors)
+            m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\n\n\"검색\"을 눌러 다시 자료를 불러오세요."));
+        return false;
+    }
+    m_model->setRows(rows);
+    m_open = true;
+    m_listDate = day;
+    if (reconnected) {
+        m_ctx.dm.CurrentScreen = m_spec.currentScreen;
+        if (m_ctx.refreshOpenScreens) m_ctx.refreshOpenScreens();
+    }
+    return true;
+}
+
+bool DayLog::search()
+{
+    if (!dateOk()) return false;
+    EdCarNo->setPlaceholderText(QString());
+    if (!readList(DeWorkDay->dateText().trimmed(), true)) return false;
+    if (m_model->rowCount() > 0) {
+        loadRow(0);
+    } else {
+        clearEntry();
+    }
+    EdCarNo->setFocus();
+    return true;
+}
+
+void DayLog::refreshSearch()
+{
+    if (m_open) readList(m_listDate, false);
+}
+
+void DayLog::loadRow(int row)
+{
+    if (row < 0 || row >= m_model->rowCount()) return;
+    m_grid->setCurrentRowIndex(row);
+    const DbRows &rows = m_model->rows();
+    m_loadedId = rows.integer(row, m_spec.idColumn);
+    if (loadSetsDay()) DeWorkDay->setDateText(rows.text(row, QStringLiteral("WORKDAY")));
+    EdCarNo->setText(rows.text(row, QStringLiteral("CARNO")));
+    EdCarName->setText(rows.text(row, QStringLiteral("CARNAME")));
+    fillInputs(rows, row);
+}
+
+void DayLog::clearEntry()
+{
+    EdCarNo->clear();
+    EdCarName->clear();
+    clearInputs();
+    m_loadedId = 0;
+    EdCarNo->setFocus();
+}
+
+void DayLog::save(bool modify)
+{
+    if (!dateOk()) return;
+    if (!m_open) {
+        m_ctx.prompt.message(QStringLiteral("작업영역을 설정하지 않았습니다. 먼저 작업일을 설정하고 검색/등록(F2) 버튼을\n"
+                                            "눌러 자료 불러오기를 하세요"));
+        return;
+    }
+    if (TrimText(EdCarNo->text()).isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
+        EdCarNo->setFocus();
+        return;
+    }
+    if (!checkBytes(m_ctx.prompt, EdCarName, TrimText(EdCarName->text()), QStringLiteral("차명"), 30)) return;
+    if (!checkInputs()) return;
+    if (modify) {
+        if (m_model->rowCount() == 0) {
+            m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 수정 할 수 없습니다."));
+            return;
+        }
+        const int current = m_grid->currentRowIndex();
+        if (m_loadedId <= 0 || current < 0 || m_model->rows().integer(current, m_spec.idColumn) != m_loadedId) {
+            m_ctx.prompt.message(m_spec.modifyRefused);
+            return;
+        }
+    }
+    const QString day = DeWorkDay->dateText().trimmed();
+    const bool dayChanged = day != m_listDate;
+    if (dayChanged && m_spec.dayMessageFirst) m_ctx.prompt.message(m_spec.dayChangedMessage);
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    qlonglong saved = m_loadedId;
+    const WriteResult written = writeInTransaction(db, [&] {
+        if (!modify) {
+            const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_spec.idColumn);
+            if (!r.returned.isEmpty()) saved = valueInteger(r.returned.rows[0][0]);
+        } else {
+            executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_spec.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
+        }
+    });
+    switch (written) {
+    case WriteResult::Written:
+        break;
+    case WriteResult::Failed:
+        m_ctx.prompt.message(QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\n"
+                                            "만약 등록이 안된 차량인 경우 먼저 차량 등록 메뉴에서 차량을 등록하세요."));
+        return;
+    case WriteResult::ConnectionLost:
+        m_ctx.prompt.message(m_spec.saveLostNetwork);
+        readList(m_listDate, true);
+        return;
+    case WriteResult::RowGone:
+        m_ctx.prompt.message(rowChangedElsewhereMessage());
+        readList(m_listDate, true);
+        m_loadedId = 0;
+        return;
+    }
+    m_loadedId = saved;
+    if (dayChanged && !m_spec.dayMessageFirst) m_ctx.prompt.message(m_spec.dayChangedMessage);
+    readList(day, true);
+    const int r = m_model->find(m_spec.idColumn, QString::number(saved));
+    if (r >= 0) m_grid->setCurrentRowIndex(r);
+}
+
+void DayLog::deleteRow()
+{
+    if (!m_open) {
+        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
+        return;
+    }
+    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::Yes)) return;
+    if (m_model->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return;
+    }
+    const int current = std::max(0, m_grid->currentRowIndex());
+    const qlonglong id = m_model->rows().integer(current, m_spec.idColumn);
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    const WriteResult written = writeInTransaction(db, [&] {
+        db.execute(QStringLiteral("delete from ") + m_spec.table + QStringLiteral(" where ") + m_spec.idColumn + QLatin1Char('=')
+                   + QuotedText(QString::number(id)));
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        readList(m_listDate, true);
+        return;
+    }
+    if (written != WriteResult::Written) {
+        m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
+        return;
+    }
+    readList(m_listDate, true);
+    if (m_model->rowCount() > 0) loadRow(0);
+    else clearEntry();
+}
+
+void DayLog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12) {
+        closeScreen(this);
+        return;
+    }
+    if (event->key() == Qt::Key_F2) {
+        search();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DayLog::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_searchedOnce) return;
+    m_searchedOnce = true;
+    search();
+    if (EdCarNo->text().isEmpty()) EdCarNo->setPlaceholderText(QStringLiteral("여기에 엔터치세요"));
+}
+
+} // namespace dovra
