@@ -1,6 +1,10 @@
 #include "Screens.h"
 
 #include "TFmMain.h"
+#include "costs/TFmBaseSet.h"
+#include "costs/TFmCarFee.h"
+#include "costs/TFmCarFeeList.h"
+#include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"
 #include "rentals/TFmBusiness.h"
@@ -28,6 +32,16 @@ void registerAllScreens(TFmMain &main)
     main.registerScreen(QStringLiteral("TFmCarOil"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmCarOil(m.context()); });
     main.registerRefreshable(QStringLiteral("CAROIL"), QStringLiteral("TFmCarOil"));
+    main.registerScreen(QStringLiteral("TFmCarFix"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmCarFix(m.context()); });
+    main.registerRefreshable(QStringLiteral("CARFIX"), QStringLiteral("TFmCarFix"));
+    main.registerScreen(QStringLiteral("TFmCarFee"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmCarFee(m.context()); });
+    main.registerRefreshable(QStringLiteral("CARFEE"), QStringLiteral("TFmCarFee"));
+    main.registerScreen(QStringLiteral("TFmBaseSet"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmBaseSet(m.context()); });
+    main.registerScreen(QStringLiteral("TFmCarFeeList"), TFmMain::Kind::Modal,
+                        [](TFmMain &m) { return new TFmCarFeeList(m.context(), &m); });
 }
 
 } // namespace dovra

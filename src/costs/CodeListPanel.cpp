@@ -55,7 +55,7 @@ CodeListPanel::CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent)
     m_add = makeButton(names.value(0), QStringLiteral("추가저장(&S)"));
     m_modify = makeButton(names.value(1), QStringLiteral("수정저장(&A)"));
     m_clear = makeButton(names.value(2), QStringLiteral("화면지우기(&E)"));
-    m_delete = makeButton(names.value(3), QStringLiteral("삭 제(&D)"));
+    m_delete = makeButton(names.value(3), m_spec.deleteCaption);
     m_close = makeButton(names.value(4), QStringLiteral("종료(F12)"));
     connect(m_add, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_modify, &QPushButton::clicked, this, [this] { save(true); });
@@ -68,6 +68,7 @@ CodeListPanel::CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent)
     buttons->addWidget(m_clear, 0, 2);
     buttons->addWidget(m_delete, 1, 0);
     buttons->addWidget(m_close, 1, 2);
+    m_close->setVisible(m_spec.withClose);
 
     m_model = new RowsModel(this);
     m_model->setColumns(columns);
@@ -208,6 +209,7 @@ void CodeListPanel::save(bool modify)
     reload();
     moveTo(name);
     m_loaded = name;
+    if (m_spec.clearAfterSave) clearInputs();
 }
 
 void CodeListPanel::deleteCurrent()

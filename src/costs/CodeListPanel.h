@@ -39,6 +39,9 @@ public:
         QStringList buttonNames; // add, modify, clear, delete, close
         QString nameMissing;  // "주유소명을 입력하세요."
         QString saveFailed;   // "중복된 주유소명을 입력하였거나 저장중 오류가 발생하였습니다."
+        bool clearAfterSave = false; // the inputs are emptied after a save (else they keep the saved row)
+        bool withClose = true;       // the panel has its own close button
+        QString deleteCaption = QStringLiteral("삭 제(&D)");
     };
 
     CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent = nullptr);

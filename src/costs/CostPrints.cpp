@@ -1,21 +1,30 @@
 #include "CostPrints.h"
 
+#include "data/ByteText.h"
+
 namespace dovra {
 
 namespace {
 
-BandReportForm fuelForm(const CostPrintScope &scope, bool section)
+// Title, period, vehicle and grouping as the statistics screen sets them.
+BandReportForm costForm(const CostPrintScope &scope, const QString &title, bool section)
 {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    const Qt::Alignment center = Qt::AlignCenter;
     BandReportForm f;
-    f.title = section ? QStringLiteral("차량 연료 사용 현황") : QStringLiteral("차량 유류 사용 현황");
+    f.title = title;
     f.orientation = QPageLayout::Landscape;
     f.headerLeft = {QStringLiteral("기간 : ") + scope.from + QStringLiteral(" ~ ") + scope.to, scope.vehicleLabel};
     f.groupField = scope.groupField;
     f.titleOnce = section;
     f.summary = true;
     f.summaryCompany = section ? QString() : scope.company;
+    return f;
+}
+
+BandReportForm fuelForm(const CostPrintScope &scope, bool section)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment center = Qt::AlignCenter;
+    BandReportForm f = costForm(scope, section ? QStringLiteral("차량 연료 사용 현황") : QStringLiteral("차량 유류 사용 현황"), section);
     f.columns = {
         {QStringLiteral("일  자"), QStringLiteral("WORKDAY"), 1.0, center},
         {QStringLiteral("차 량 번 호"), QStringLiteral("CARNO"), 1.3},
@@ -31,7 +40,66 @@ BandReportForm fuelForm(const CostPrintScope &scope, bool section)
     return f;
 }
 
+BandReportForm repairForm(const CostPrintScope &scope, bool section)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment center = Qt::AlignCenter;
+    BandReportForm f = costForm(scope, QStringLiteral("차량 정비 현황"), section);
+    ReportColumn contents{QStringLiteral("수리 내용"), QStringLiteral("FIX"), 3.2};
+    contents.lines = [](const QString &t) { return printLines(t, 52); };
+    ReportColumn remarks{QStringLiteral("비      고"), QStringLiteral("BIGO"), 1.2};
+    remarks.lines = [](const QString &t) { return printLines(t, 18); };
+    f.columns = {
+        {QStringLiteral("차 량 번 호"), QStringLiteral("CARNO"), 1.2},
+        {section ? QStringLiteral("차         명") : QStringLiteral("차         종"), QStringLiteral("CARNAME"), 1.1},
+        {QStringLiteral("입고일"), QStringLiteral("IBGODAY"), 0.9, center},
+        {QStringLiteral("출고일"), QStringLiteral("CHULGODAY"), 0.9, center},
+        {QStringLiteral("마일리지"), QStringLiteral("MILE"), 0.8, right, QStringLiteral("#,0")},
+        contents,
+        {QStringLiteral("수리 업체"), QStringLiteral("FIXCOMPANY"), 1.1},
+        {QStringLiteral("수 리 비"), QStringLiteral("FIXMONEY"), 1.0, right, QStringLiteral("#,0"), true},
+        remarks,
+    };
+    return f;
+}
+
+BandReportForm expenseForm(const CostPrintScope &scope, bool section)
+{
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    BandReportForm f = costForm(scope, section ? QStringLiteral("기타 경비 사용 현황") : QStringLiteral("차량 기타경비 현황"), section);
+    f.columns = {
+        {QStringLiteral("일  자"), QStringLiteral("WORKDAY"), 1.0, Qt::AlignCenter},
+        {QStringLiteral("차 량 번 호"), QStringLiteral("CARNO"), 1.3},
+        {QStringLiteral("차    명"), QStringLiteral("CARNAME"), 1.2},
+        {QStringLiteral("경비 항목"), QStringLiteral("FEELIST"), 1.2},
+        {QStringLiteral("경비 금액"), QStringLiteral("FEE"), 1.1, right, QStringLiteral("#,0"), true},
+        {section ? QStringLiteral("세부사항") : QStringLiteral("세 부 사 항"), QStringLiteral("FEECONTENT"), 2.0},
+        {QStringLiteral("비  고"), QStringLiteral("FEEMEMO"), 2.0},
+    };
+    return f;
+}
+
 } // namespace
+
+BandReportForm TFmPrCarFix(const CostPrintScope &scope)
+{
+    return repairForm(scope, false);
+}
+
+BandReportForm TFmPrCarFix_Tot(const CostPrintScope &scope)
+{
+    return repairForm(scope, true);
+}
+
+BandReportForm TFmPrCarFee(const CostPrintScope &scope)
+{
+    return expenseForm(scope, false);
+}
+
+BandReportForm TFmPrCarFee_Tot(const CostPrintScope &scope)
+{
+    return expenseForm(scope, true);
+}
 
 BandReportForm TFmPrCarOil(const CostPrintScope &scope)
 {

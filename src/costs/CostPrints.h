@@ -18,4 +18,15 @@ BandReportForm TFmPrCarOil(const CostPrintScope &scope);
 // title block on the first page, column titles on every page, no company.
 BandReportForm TFmPrCarOil_Tot(const CostPrintScope &scope);
 
+// The stand-alone repair list "차량 정비 현황" (contents wrapped at 52
+// bytes, remarks at 18, three lines at most).
+BandReportForm TFmPrCarFix(const CostPrintScope &scope);
+// Its section of the combined cost report ("차         명" over the name, no company).
+BandReportForm TFmPrCarFix_Tot(const CostPrintScope &scope);
+
+// The stand-alone expense list "차량 기타경비 현황".
+BandReportForm TFmPrCarFee(const CostPrintScope &scope);
+// Its section of the combined cost report "기타 경비 사용 현황".
+BandReportForm TFmPrCarFee_Tot(const CostPrintScope &scope);
+
 } // namespace dovra

@@ -162,6 +162,7 @@ bool DayLog::readList(const QString &day, bool reportErrors)
 
 bool DayLog::search()
 {
+    beforeSearch();
     if (!dateOk()) return false;
     EdCarNo->setPlaceholderText(QString());
     if (!readList(DeWorkDay->dateText().trimmed(), true)) return false;

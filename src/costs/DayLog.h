@@ -68,6 +68,8 @@ protected:
     // INSERT … (without "returning"), and UPDATE … (without "where").
     virtual QString insertSql(const QString &day) const = 0;
     virtual QString updateSql(const QString &day) const = 0;
+    // Runs first in every search (the expense log refills its item box there).
+    virtual void beforeSearch() {}
     // Extra columns computed for the rows read (the fuel log's stretches).
     virtual void addComputedColumns(DbRows &) {}
     // After a vehicle was picked into the number and name boxes; returns

@@ -226,16 +226,27 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
     QList<Money> groupSums(form.columns.size()), totals(form.columns.size());
     newPage();
     for (int r = 0; r < n; ++r) {
-        ensureRoom(rowH);
+        // A cell may print on several lines; the row takes the height of the longest.
+        QList<QStringList> cells;
+        int lineCount = 1;
+        for (const ReportColumn &col : form.columns) {
+            const QString t = reportCellText(col, rows, r, r + 1);
+            cells.append(col.lines ? col.lines(t) : QStringList(t));
+            lineCount = std::max(lineCount, int(cells.last().size()));
+        }
+        const qreal lineH = lineCount > 1 ? 4.5 : rowH;
+        ensureRoom(lineH * lineCount);
         ReportPage &page = doc.pages.last();
         qreal x = kMargin;
         for (int c = 0; c < form.columns.size(); ++c) {
             const ReportColumn &col = form.columns[c];
-            ReportItem t = text(ReportItem::Role::Detail, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
-                                reportCellText(col, rows, r, r + 1), 9, false, alignFor(col));
-            t.dataRow = r;
-            t.column = c;
-            page.items.append(t);
+            for (int k = 0; k < cells[c].size(); ++k) {
+                ReportItem t = text(ReportItem::Role::Detail, QRectF(x, y + k * lineH, widths[c], lineH).adjusted(0.8, 0, -0.8, 0),
+                                    cells[c][k], 9, false, alignFor(col));
+                t.dataRow = r;
+                t.column = c;
+                page.items.append(t);
+            }
             if (col.sum) {
                 const Money v = valueMoney(rows.value(r, col.field));
                 groupSums[c] += v;
@@ -243,7 +254,7 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
             }
             x += widths[c];
         }
-        y += rowH;
+        y += lineH * lineCount;
         if (!form.groupField.isEmpty()) {
             const bool lastOfGroup = r + 1 >= n
                                      || valueText(rows.value(r + 1, form.groupField)) != valueText(rows.value(r, form.groupField));

@@ -67,6 +67,9 @@ struct ReportColumn {
     bool sum = false;         // summed in group footers and the summary (kind A)
     bool runningNumber = false; // "순번": counts printed data rows from 1
     std::function<QString(const RowSource &, int row)> text; // custom text, overrides field
+    // Splits a cell's text into the lines it prints on (kind A): the row is
+    // as tall as its longest cell. Empty: one line.
+    std::function<QStringList(const QString &)> lines;
 };
 
 } // namespace dovra
