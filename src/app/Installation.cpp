@@ -158,6 +158,22 @@ void Installation::addDemoData(const QString &folder)
                            .arg(f.mile)
                            .arg(owner));
 
+        // Repair texts, expense items, a repair and two expenses today.
+        for (const char *t : {"엔진오일 교환", "타이어 교체", "브레이크 패드 교환"})
+            db.execute(QStringLiteral("INSERT INTO CARREPAIR (DOCUMENT) VALUES (%1)").arg(QuotedText(QString::fromUtf8(t))));
+        for (const char *t : {"주차비", "통행료", "세차비"})
+            db.execute(QStringLiteral("INSERT INTO CARFEELIST (FEELIST) VALUES (%1)").arg(QuotedText(QString::fromUtf8(t))));
+        db.execute(QStringLiteral("INSERT INTO CARFIX (WORKDAY, CARNO, CARNAME, IBGODAY, CHULGODAY, MILE, FIX, FIXCOMPANY, FIXMONEY, BIGO, USERNO) "
+                                  "VALUES (%1, %2, %3, %1, %4, 15300, %5, %6, 185000, %7, %8)")
+                       .arg(day(0), car1, QuotedText(QStringLiteral("굴삭기 02W")), day(1), QuotedText(QStringLiteral("엔진오일 교환,타이어 교체")),
+                            QuotedText(QStringLiteral("한빛정비")), QuotedText(QStringLiteral("다음 점검 20,000 km")), owner));
+        const QString fee = QStringLiteral("INSERT INTO CARFEE (WORKDAY, CARNO, CARNAME, FEELIST, FEE, FEECONTENT, FEEMEMO, USERNO) "
+                                           "VALUES (%1, %2, %3, %4, %5, %6, '', %7)");
+        db.execute(fee.arg(day(0), car2, QuotedText(QStringLiteral("지게차 3톤")), QuotedText(QStringLiteral("통행료")), QStringLiteral("4800"),
+                           QuotedText(QStringLiteral("평택 - 서울")), owner));
+        db.execute(fee.arg(day(0), car1, QuotedText(QStringLiteral("굴삭기 02W")), QuotedText(QStringLiteral("주차비")), QStringLiteral("12000"),
+                           QuotedText(QStringLiteral("O'Neil 주차장")), owner));
+
         // An insurance contract for the expiry-linked alarm.
         db.execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, USERNO, CARNO, GYEYAKDATE, INSUCOMPANY, GIGANDATE1, GIGANDATE2, BUNNABDATE, TOTALCOIN) "
                                   "VALUES (1, %1, %2, %3, %4, %5, %6, %7, 1200000)")

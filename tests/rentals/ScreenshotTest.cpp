@@ -4,6 +4,9 @@
 #include "app/Installation.h"
 #include "app/Screens.h"
 #include "app/TFmMain.h"
+#include "costs/TFmCarFee.h"
+#include "costs/TFmCarFeeList.h"
+#include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"
 #include "services/Settings.h"
@@ -87,6 +90,12 @@ TEST_F(Screens, WithDemoData)
     shot(fuel, "fuel-log");
     TFmOil vendors(context());
     shot(vendors, "vendors");
+    TFmCarFix repairs(context());
+    repairs.search();
+    shot(repairs, "repair-log");
+    TFmCarFee expenses(context());
+    expenses.search();
+    shot(expenses, "expense-log");
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
 }
 
@@ -105,7 +114,7 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     main.setGeometry(QRect(QPoint(0, 0), screen));
     main.show();
     QApplication::processEvents();
-    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent", "TFmCarOil"}) {
+    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent", "TFmCarOil", "TFmCarFix", "TFmCarFee", "TFmBaseSet"}) {
         QWidget *w = main.openChild(QLatin1String(key));
         ASSERT_TRUE(w) << key;
         QApplication::processEvents();
@@ -153,6 +162,8 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     fits(loginWindow, "TFmLogIn");
     TFmOil vendors(main.context());
     fits(vendors, "TFmOil");
+    TFmCarFeeList items(main.context());
+    fits(items, "TFmCarFeeList");
 }
 
 // Date boxes that share a label carry their own names for screen readers
