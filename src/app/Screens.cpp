@@ -3,6 +3,7 @@
 #include "TFmMain.h"
 #include "costs/TFmBaseSet.h"
 #include "costs/TFmCarFee.h"
+#include "costs/TFmCarFeeCalc.h"
 #include "costs/TFmCarFeeList.h"
 #include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
@@ -40,6 +41,8 @@ void registerAllScreens(TFmMain &main)
     main.registerRefreshable(QStringLiteral("CARFEE"), QStringLiteral("TFmCarFee"));
     main.registerScreen(QStringLiteral("TFmBaseSet"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmBaseSet(m.context()); });
+    main.registerScreen(QStringLiteral("TFmCarFeeCalc"), TFmMain::Kind::Modal,
+                        [](TFmMain &m) { return new TFmCarFeeCalc(m.context(), 0, &m); });
     main.registerScreen(QStringLiteral("TFmCarFeeList"), TFmMain::Kind::Modal,
                         [](TFmMain &m) { return new TFmCarFeeList(m.context(), &m); });
 }

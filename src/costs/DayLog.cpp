@@ -1,6 +1,7 @@
 #include "DayLog.h"
 
 #include "CostPickers.h"
+#include "TFmCarFeeCalc.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
@@ -46,7 +47,10 @@ DayLog::DayLog(ScreenContext context, Spec spec, QWidget *parent)
         Settings::write(m_ctx.dm, QStringLiteral("MISAYOUG"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
     });
     BtnPrint = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
-    BtnPrint->setEnabled(false); // opens the statistics screen, which is not built yet
+    connect(BtnPrint, &QPushButton::clicked, this, [this] {
+        TFmCarFeeCalc statistics(m_ctx, m_spec.statisticsItem, this);
+        statistics.exec();
+    });
 
     EdCarNo = new QLineEdit;
     EdCarNo->setObjectName(QStringLiteral("EdCarNo"));

@@ -41,6 +41,7 @@ public:
         QString modifyRefused;     // loaded row is not the current row
         QString saveLostNetwork;   // the rollback of a failed save failed too
         QList<RowsModel::Column> columns;
+        int statisticsItem = 0;    // the output "기간조회·인쇄(&P)" opens the statistics screen on
     };
 
     DayLog(ScreenContext context, Spec spec, QWidget *parent = nullptr);

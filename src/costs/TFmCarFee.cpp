@@ -45,7 +45,8 @@ DayLog::Spec expenseLogSpec()
              {QStringLiteral("FEE"), QStringLiteral("경비금액"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
               Qt::AlignRight | Qt::AlignVCenter},
              {QStringLiteral("FEECONTENT"), QStringLiteral("세부사항"), {}},
-             {QStringLiteral("FEEMEMO"), QStringLiteral("비 고"), {}}}};
+             {QStringLiteral("FEEMEMO"), QStringLiteral("비 고"), {}}},
+            4};
 }
 } // namespace
 

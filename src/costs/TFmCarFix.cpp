@@ -53,7 +53,8 @@ DayLog::Spec repairLogSpec()
              {QStringLiteral("FIXCOMPANY"), QStringLiteral("수리업체"), {}},
              {QStringLiteral("FIXMONEY"), QStringLiteral("수리비"), won, right},
              {QStringLiteral("FIX"), QStringLiteral("수리내용"), [](const QVariant &v) { return valueText(v).simplified(); }},
-             {QStringLiteral("BIGO"), QStringLiteral("비 고"), {}}}};
+             {QStringLiteral("BIGO"), QStringLiteral("비 고"), {}}},
+            0};
 }
 } // namespace
 

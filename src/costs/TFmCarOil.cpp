@@ -48,7 +48,8 @@ DayLog::Spec fuelLogSpec()
              {QStringLiteral("OILCOMPANY"), QStringLiteral("주유소명"), {}},
              {QStringLiteral("CARMILE"), QStringLiteral("마일리지"), fmt(QStringLiteral("#,0.#")), right},
              {QStringLiteral("DISTANCE"), QStringLiteral("주행거리(km)"), fmt(QStringLiteral("#,0")), right},
-             {QStringLiteral("ECONOMY"), QStringLiteral("연비(km/ℓ)"), {}, right}}};
+             {QStringLiteral("ECONOMY"), QStringLiteral("연비(km/ℓ)"), {}, right}},
+            2};
 }
 } // namespace
 

@@ -30,7 +30,12 @@ int fitting(const QString &text, int from, int n)
 
 QStringList printLines(const QString &text, int n)
 {
-    if (textBytes(text) <= n) return {text};
+    // A short text prints as it is, on the lines it was typed on.
+    if (textBytes(text) <= n) {
+        QString t = text;
+        t.remove(QLatin1Char('\r'));
+        return t.split(QLatin1Char('\n')).mid(0, 3);
+    }
     QString flat = text;
     flat.remove(QLatin1Char('\r'));
     flat.remove(QLatin1Char('\n'));

@@ -80,7 +80,11 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
             painter.setFont(font);
             painter.setPen(Qt::black);
             const QRectF r = px(item.rect);
-            const QString shown = painter.fontMetrics().elidedText(item.text, Qt::ElideRight, int(r.width()));
+            // One line: a stored line break or tab shows as a blank.
+            QString line = item.text;
+            for (QChar &c : line)
+                if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
+            const QString shown = painter.fontMetrics().elidedText(line, Qt::ElideRight, int(r.width()));
             drawWords(painter, r, item.align, shown);
             break;
         }

@@ -27,6 +27,7 @@ TEST(ByteText, PrintLinesNeverSplitACharacter)
     const QString korean = QStringLiteral("엔진오일교환");                 // 12 bytes
     const struct { QString text; int n; QList<int> lineBytes; } cases[] = {
         {QStringLiteral("짧은 내용"), 52, {9}},                          // fits: as it is
+        {QStringLiteral("짧은\r\n두 줄"), 52, {4, 5}},                   // fits: on the lines it was typed on
         {ascii154, 52, {52, 52, 50}},
         {QString(51, QLatin1Char('a')) + QStringLiteral("가나다") + QString(60, QLatin1Char('b')), 52, {51, 52, 14}}, // byte 52 starts 가
         {QString(60, QLatin1Char('x')), 18, {18, 18, 18}},               // the last 6 are not printed

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "services/ScreenContext.h"
+#include "ui/F12Dialog.h"
+
+#include "data/DbRows.h"
+#include "reports/ReportModel.h"
+#include "reports/SheetExport.h"
+
+#include <QDate>
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace dovra {
+
+class CostVehiclePicker;
+class DateEdit;
+class NamePicker;
+
+// "차량 통계": the repairs, refuellings and other expenses of a period, for
+// all vehicles or one, grouped by date or vehicle with subtotals and totals,
+// to the preview, the printer or a spreadsheet.
+class TFmCarFeeCalc : public F12Dialog {
+    Q_OBJECT
+public:
+    // item: the output chosen when the window opens (0 … 6).
+    TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent = nullptr);
+
+    void setOutput(int item);
+    int output() const;
+    void setQuickPeriod(int choice);
+    void setPeriod(const QString &from, const QString &to);
+    void setOneVehicle(const QString &carNo);
+
+    // "검색하기(&V)" and "인 쇄(&P)"; false when nothing was shown or printed.
+    bool preview(bool toPrinter = false);
+    // "엑셀 변환": the written file, or empty.
+    QString exportSheet();
+
+    // The list of one output (0 … 5) with the screen's checks; nullopt after telling the user why not.
+    std::optional<DbRows> buildList(int item, bool withChecks = true, bool withFilters = true);
+    // The report the preview shows for the chosen output, footers included; empty when refused.
+    std::optional<ReportDocument> buildReport();
+    std::optional<SheetLayout> buildSheet();
+
+    QDate today = QDate::currentDate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString periodLabel() const;
+    QString vehicleLabel() const;
+    bool probe();
+    void outputChanged();
+
+    ScreenContext m_ctx;
+    QButtonGroup *RgOutput, *RgDate, *RgCar;
+    DateEdit *DeGiGan1, *DeGiGan2;
+    QGroupBox *m_vehicleBox;
+    QLineEdit *EdCarNo, *EdCarName, *EdCarUser, *EdCarFixCom;
+    QCheckBox *CheckBox1, *CheckBox2, *cbCarNo;
+    QPushButton *btnPreview;
+    CostVehiclePicker *m_vehicles;
+    NamePicker *m_repairTexts, *m_shops, *m_stations, *m_items;
+    bool m_centred = false;
+};
+
+} // namespace dovra

@@ -1,0 +1,168 @@
+#include "costs/Statistics.h"
+#include "costs/TFmCarFeeCalc.h"
+#include "support/ScreenFixture.h"
+#include "support/Xlsx.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace dovra;
+
+TEST(StatisticsPeriod, QuickChoices)
+{
+    const struct { int choice; QDate today; const char *from, *to; } cases[] = {
+        {0, QDate(2024, 3, 15), "2024-03-15", "2024-03-15"},
+        {1, QDate(2024, 2, 10), "2024-02-01", "2024-02-29"}, // this month, leap February
+        {2, QDate(2024, 3, 31), "2024-02-01", "2024-02-29"}, // last month in a leap year
+        {2, QDate(2023, 3, 1), "2023-02-01", "2023-02-28"},
+        {2, QDate(2025, 1, 20), "2024-12-01", "2024-12-31"}, // January gives last December
+        {1, QDate(2024, 4, 5), "2024-04-01", "2024-04-30"},
+        {3, QDate(2024, 7, 7), "2024-01-01", "2024-12-31"},
+    };
+    for (const auto &c : cases) {
+        const auto [from, to] = quickPeriod(c.choice, c.today);
+        EXPECT_EQ(from, QLatin1String(c.from)) << c.choice << " " << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(to, QLatin1String(c.to)) << c.choice << " " << c.today.toString(Qt::ISODate).toStdString();
+    }
+}
+
+class Statistics : public test::ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        for (const char *sql : {"INSERT INTO CAR (CARNO, CARNAME, USERNO) VALUES ('가1', '굴삭기', 'KIM')",
+                                "INSERT INTO CAR (CARNO, CARNAME, USERNO) VALUES ('나2', '지게차', 'LEE')"})
+            db().execute(QString::fromUtf8(sql));
+        const struct { const char *day, *car, *fix, *shop; int money; const char *user; } repairs[] = {
+            {"2024-03-01", "가1", "엔진오일 교환", "한빛정비", 100000, "KIM"},
+            {"2024-03-01", "나2", "타이어 교체", "대성정비", 250000, "LEE"},
+            {"2024-03-05", "가1", "브레이크 패드", "한빛정비", 70001, "KIM"},
+            {"2024-04-01", "가1", "엔진오일 교환", "한빛정비", 99999, "KIM"}, // outside March
+        };
+        for (const auto &r : repairs)
+            db().execute(QStringLiteral("INSERT INTO CARFIX (WORKDAY, IBGODAY, CARNO, MILE, FIX, FIXCOMPANY, FIXMONEY, USERNO) "
+                                        "VALUES ('%1', '%1', '%2', 0, '%3', '%4', %5, '%6')")
+                             .arg(QString::fromUtf8(r.day), QString::fromUtf8(r.car), QString::fromUtf8(r.fix), QString::fromUtf8(r.shop))
+                             .arg(r.money)
+                             .arg(QString::fromUtf8(r.user)));
+        db().execute(QStringLiteral("INSERT INTO CAROIL (WORKDAY, CARNO, OILDANGA, OILMONEY, OILLITER, OILCOMPANY, CARMILE, USERNO) "
+                                    "VALUES ('2024-03-02', '가1', 1650, 82500, 50, 'O''Neil 주유소', 1000, 'KIM')"));
+        db().execute(QStringLiteral("INSERT INTO CAROIL (WORKDAY, CARNO, OILDANGA, OILMONEY, OILLITER, OILCOMPANY, CARMILE, USERNO) "
+                                    "VALUES ('2024-03-03', '나2', 1650, 33000, 20, 'O''Neil 주유소 2', 1000, 'LEE')"));
+        db().execute(QStringLiteral("INSERT INTO CARFEE (WORKDAY, CARNO, FEELIST, FEE, USERNO) VALUES ('2024-03-04', '나2', '주차비', 5000, 'LEE')"));
+    }
+    std::unique_ptr<TFmCarFeeCalc> open(int item)
+    {
+        auto w = std::make_unique<TFmCarFeeCalc>(context(), item);
+        w->setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+        return w;
+    }
+    static QStringList texts(const ReportDocument &doc, ReportItem::Role role)
+    {
+        QStringList out;
+        for (const ReportPage &p : doc.pages)
+            for (const ReportItem &i : p.itemsWithRole(role)) out << i.text;
+        return out;
+    }
+    static void filter(TFmCarFeeCalc &w, const char *box, const char *edit, const QString &text)
+    {
+        w.findChild<QCheckBox *>(QLatin1String(box))->setChecked(true);
+        w.findChild<QLineEdit *>(QLatin1String(edit))->setText(text);
+    }
+};
+
+TEST_F(Statistics, GroupsSubtotalsAndTotalsByDateAndByVehicle)
+{
+    auto byDate = open(0);
+    const auto doc = byDate->buildReport();
+    ASSERT_TRUE(doc);
+    const QString sub = QStringLiteral("소                   계");
+    EXPECT_EQ(texts(*doc, ReportItem::Role::Subtotal), QStringList({sub, QStringLiteral("350,000"), sub, QStringLiteral("70,001")}));
+    EXPECT_EQ(texts(*doc, ReportItem::Role::Total).mid(0, 2), QStringList({QStringLiteral("계"), QStringLiteral("420,001")}));
+
+    auto byVehicle = open(1);
+    const auto doc2 = byVehicle->buildReport();
+    ASSERT_TRUE(doc2);
+    EXPECT_EQ(texts(*doc2, ReportItem::Role::Subtotal), QStringList({sub, QStringLiteral("170,001"), sub, QStringLiteral("250,000")}));
+
+    // The combined report: three sections, each with its title.
+    auto combined = open(6);
+    const auto all = combined->buildReport();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(texts(*all, ReportItem::Role::Title),
+              QStringList({QStringLiteral("차량 정비 현황"), QStringLiteral("차량 연료 사용 현황"), QStringLiteral("기타 경비 사용 현황")}));
+    const QStringList totals = texts(*all, ReportItem::Role::Total);
+    for (const char *sum : {"420,001", "115,500", "70", "5,000"}) EXPECT_TRUE(totals.contains(QLatin1String(sum))) << sum;
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Statistics, FiltersAndTheUserFilter)
+{
+    auto w = open(0);
+    filter(*w, "CheckBox1", "EdCarUser", QStringLiteral("오일")); // repair contents: contained
+    EXPECT_EQ(w->buildList(0)->size(), 1);
+    filter(*w, "CheckBox2", "EdCarFixCom", QStringLiteral("한빛")); // repair shop: equal only
+    EXPECT_EQ(w->buildList(0)->size(), 0);
+    w->findChild<QLineEdit *>(QStringLiteral("EdCarFixCom"))->setText(QStringLiteral("한빛정비"));
+    EXPECT_EQ(w->buildList(0)->size(), 1);
+
+    w->setOutput(2);
+    filter(*w, "CheckBox1", "EdCarUser", QStringLiteral("O'Neil 주유소")); // station: equal, with a quote
+    EXPECT_EQ(w->buildList(2)->size(), 1);
+    w->setOutput(4);
+    filter(*w, "CheckBox1", "EdCarUser", QStringLiteral("주차"));
+    EXPECT_EQ(w->buildList(4)->size(), 0);
+
+    // A ticked filter with an empty box.
+    w->setOutput(0);
+    w->findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+    EXPECT_FALSE(w->buildList(0));
+    EXPECT_EQ(prompt.texts().value(0), QStringLiteral("수리내용을 입력하세요!\n\n수리내용으로 검색하지 않을려면 체크를 해제시켜 주세요."));
+
+    // A user who sees only their own rows.
+    login = test::loginAs(LoginState::gradeC(), QStringLiteral("LEE"));
+    auto own = open(0);
+    EXPECT_EQ(own->buildList(0)->size(), 1);
+}
+
+TEST_F(Statistics, OneVehicleNeedsItsNumberAlsoForTheCombinedOutput)
+{
+    auto w = open(6);
+    w->setOneVehicle(QString());
+    EXPECT_FALSE(w->buildReport());
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("차량번호를 입력하세요")));
+    EXPECT_TRUE(output.shown.isEmpty());
+    prompt.shown.clear();
+    w->setOneVehicle(QStringLiteral("나2"));
+    ASSERT_TRUE(w->preview(true)); // the combined output always previews
+    ASSERT_EQ(output.shown.size(), 1);
+    EXPECT_TRUE(output.printed.isEmpty());
+    // Nothing in the period for one output: the message.
+    auto empty = open(2);
+    empty->setPeriod(QStringLiteral("2023-01-01"), QStringLiteral("2023-01-31"));
+    EXPECT_FALSE(empty->preview());
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("등록된 자료가 없습니다."));
+}
+
+TEST_F(Statistics, ExportReadBackWithSectionsAndSubtotals)
+{
+    QTemporaryDir dir;
+    auto w = open(6);
+    prompt.fileAnswers = {dir.filePath(QStringLiteral("통합.xlsx"))};
+    const QString path = w->exportSheet();
+    ASSERT_FALSE(path.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    const test::XlsxContent x = test::readXlsx(path);
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.sheetNames, QStringList(QStringLiteral("차량 통합 현황")));
+    QStringList values = x.cells.values();
+    for (const char *title : {"차량 정비 현황", "차량 연료 사용 현황", "기타 경비 사용 현황"})
+        EXPECT_TRUE(values.contains(QString::fromUtf8(title))) << title;
+    EXPECT_TRUE(values.contains(QStringLiteral("   소     계 ")));
+    EXPECT_TRUE(values.contains(QStringLiteral("     계   ")));
+    // Amounts are numbers with their format: the repair total 420001.
+    bool total = false;
+    for (auto it = x.cells.cbegin(); it != x.cells.cend(); ++it)
+        if (it.value() == QLatin1String("420001")) total = x.numberFormat.value(it.key()) == QLatin1String("#,##0");
+    EXPECT_TRUE(total);
+}
