@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-translations-l10n
       firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-      libxlsxwriter-dev libzip-dev libgtest-dev
+      libxlsxwriter-dev libzip-dev libgtest-dev qt6-charts-dev
       fonts-nanum xvfb xauth poppler-utils)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,8 +1,13 @@
 #include "TFmCarFeeCalc.h"
 
 #include "CostPickers.h"
+#include "CostChart.h"
 #include "CostPrints.h"
 #include "Statistics.h"
+#include "VehicleCosts.h"
+#include "data/NumberFormat.h"
+#include "ui/DataGrid.h"
+#include "ui/RowsModel.h"
 #include "data/DbError.h"
 #include "data/DbRows.h"
 #include "data/SqlText.h"
@@ -26,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -221,20 +227,74 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btnPreview, print, excel}) buttons->addWidget(b);
     buttons->addStretch();
-    buttons->addWidget(close);
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(periodBox);
-    right->addWidget(carBox);
-    right->addWidget(filters);
-    right->addStretch();
-    auto *top = new QHBoxLayout;
-    top->addWidget(outputs);
-    top->addLayout(right, 1);
+    // Page 1: the outputs of the period.
+    auto *outputPage = new QWidget;
+    auto *outputRight = new QVBoxLayout;
+    outputRight->addWidget(filters);
+    outputRight->addStretch();
+    auto *outputTop = new QHBoxLayout;
+    outputTop->addWidget(outputs);
+    outputTop->addLayout(outputRight, 1);
+    auto *outputLayout2 = new QVBoxLayout(outputPage);
+    outputLayout2->addLayout(outputTop, 1);
+    outputLayout2->addLayout(buttons);
+
+    // Page 2: costs and income per vehicle.
+    auto *costPage = new QWidget;
+    m_costModel = new RowsModel(this);
+    const auto won = [](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, QStringLiteral("#,0")); };
+    const auto tenth = [](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, QStringLiteral("#,0.#")); };
+    const Qt::Alignment numeric = Qt::AlignRight | Qt::AlignVCenter;
+    m_costModel->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
+                             {QStringLiteral("CARNAME"), QStringLiteral("차명"), {}},
+                             {QStringLiteral("DISTANCE"), QStringLiteral("주행거리(km)"), won, numeric},
+                             {QStringLiteral("LITERS"), QStringLiteral("주유량(ℓ)"), tenth, numeric},
+                             {QStringLiteral("ECONOMY"), QStringLiteral("연비(km/ℓ)"), tenth, numeric},
+                             {QStringLiteral("FUEL"), QStringLiteral("연료비"), won, numeric},
+                             {QStringLiteral("REPAIR"), QStringLiteral("정비비"), won, numeric},
+                             {QStringLiteral("OTHER"), QStringLiteral("기타경비"), won, numeric},
+                             {QStringLiteral("TOTAL"), QStringLiteral("비용 합계"), won, numeric},
+                             {QStringLiteral("COSTPERKM"), QStringLiteral("km당 비용"), won, numeric},
+                             {QStringLiteral("INCOME"), QStringLiteral("임대 수입"), won, numeric},
+                             {QStringLiteral("MARGIN"), QStringLiteral("손익"), won, numeric}});
+    m_costGrid = new DataGrid;
+    m_costGrid->setObjectName(QStringLiteral("GridVehicleCost"));
+    m_costGrid->setModel(m_costModel);
+    auto *calc = makeButton(QStringLiteral("BtnCostCalc"), QStringLiteral("계산하기(&C)"));
+    auto *costPreview = makeButton(QStringLiteral("BtnCostPreview"), QStringLiteral("미리 보기"));
+    auto *costExcel = makeButton(QStringLiteral("BtnCostExcel"), QStringLiteral("엑셀 변환"));
+    auto *chart = makeButton(QStringLiteral("BtnChart"), QStringLiteral("월별 비용 차트"));
+    connect(calc, &QPushButton::clicked, this, &TFmCarFeeCalc::calculateCosts);
+    connect(costPreview, &QPushButton::clicked, this, &TFmCarFeeCalc::previewCosts);
+    connect(costExcel, &QPushButton::clicked, this, &TFmCarFeeCalc::exportCosts);
+    connect(chart, &QPushButton::clicked, this, &TFmCarFeeCalc::showChart);
+    auto *costButtons = new QHBoxLayout;
+    for (QPushButton *b : {calc, costPreview, costExcel, chart}) costButtons->addWidget(b);
+    costButtons->addStretch();
+    auto *costLayout = new QVBoxLayout(costPage);
+    costLayout->addWidget(new QLabel(QStringLiteral("기간 동안 차량별 운행거리, 연비, 비용, km당 비용, 임대 수입(계약 금액을 기간 안의 일수로 나눈 몫)과 손익")));
+    costLayout->addWidget(m_costGrid, 1);
+    costLayout->addLayout(costButtons);
+
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("StatisticsPages"));
+    tabs->addTab(outputPage, QStringLiteral("출력물"));
+    tabs->addTab(costPage, QStringLiteral("차량별 손익"));
+
+    auto *shared = new QHBoxLayout;
+    shared->addWidget(periodBox, 1);
+    shared->addWidget(carBox, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    setFixedSize(760, 460);
+    layout->addLayout(shared);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(bottom);
+    setFixedSize(1000, 620);
+
+    runChart = [](CostChart &c) { c.exec(); };
 
     // Pick lists.
     m_vehicles = new CostVehiclePicker(this, m_ctx);
@@ -327,6 +387,7 @@ void TFmCarFeeCalc::outputChanged()
 
 void TFmCarFeeCalc::setQuickPeriod(int choice)
 {
+    if (QAbstractButton *b = RgDate->button(choice)) b->setChecked(true);
     const auto [from, to] = quickPeriod(choice, today);
     setPeriod(from, to);
 }
@@ -506,6 +567,158 @@ QString TFmCarFeeCalc::exportSheet()
     SheetExporter exporter(m_ctx.prompt, this);
     if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
     return exporter.run(*sheet, sheet->sheetName);
+}
+
+// Every vehicle of the selection (the user's own when they see only their
+// own rows), its cost records in the period in date order, and the contracts
+// that meet the period.
+bool TFmCarFeeCalc::loadCostRecords(QStringList *cars, QMap<QString, QString> *names, QList<CostRecord> *records, QList<RentalRecord> *rentals)
+{
+    for (DateEdit *d : {DeGiGan1, DeGiGan2}) {
+        if (!d->hasValidDate()) {
+            m_ctx.prompt.message(QStringLiteral("날짜를 바르게 입력하세요"));
+            d->setFocus();
+            return false;
+        }
+    }
+    if (RgCar->checkedId() == 1 && TrimText(EdCarNo->text()).isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("차량번호를 입력하세요"));
+        EdCarNo->setFocus();
+        return false;
+    }
+    const QString from = QuotedText(DeGiGan1->dateText()), to = QuotedText(DeGiGan2->dateText());
+    const QString one = RgCar->checkedId() == 1 ? QStringLiteral(" and A.CarNo=") + QuotedText(EdCarNo->text()) : QString();
+    const QString own = m_ctx.login.ownRowsFilter(QStringLiteral("A.userno"));
+    try {
+        DbConnection &db = m_ctx.dm.AdoConnR;
+        const DbRows vehicles = db.query(QStringLiteral("select A.CarNo, A.CarName from Car A where 1=1") + one + own + QStringLiteral(" order by A.CarNo"));
+        for (int r = 0; r < vehicles.size(); ++r) {
+            *cars << vehicles.text(r, QStringLiteral("CARNO"));
+            names->insert(cars->last(), vehicles.text(r, QStringLiteral("CARNAME")));
+        }
+        const auto add = [&](const QString &sql, CostRecord::Kind kind) {
+            const DbRows rows = db.query(sql);
+            for (int r = 0; r < rows.size(); ++r)
+                records->append({rows.text(r, QStringLiteral("CARNO")), rows.text(r, QStringLiteral("WDAY")), kind, rows.money(r, QStringLiteral("AMOUNT")),
+                                 rows.money(r, QStringLiteral("LITERS")), rows.money(r, QStringLiteral("READING")).roundedWon()});
+        };
+        const QString within = QStringLiteral(">=") + from + QStringLiteral(" and %1<=") + to;
+        add(QStringLiteral("select A.CarNo, A.WorkDay as WDay, A.OilMoney as Amount, A.OilLiter as Liters, A.CarMile as Reading from CarOil A "
+                           "where A.WorkDay") + within.arg(QStringLiteral("A.WorkDay")) + one + own + QStringLiteral(" order by A.WorkDay, A.OilID"),
+            CostRecord::Kind::Fuel);
+        add(QStringLiteral("select A.CarNo, A.IbGoDay as WDay, A.FixMoney as Amount, 0 as Liters, A.Mile as Reading from CarFix A "
+                           "where A.IbGoDay") + within.arg(QStringLiteral("A.IbGoDay")) + one + own + QStringLiteral(" order by A.IbGoDay, A.FixID"),
+            CostRecord::Kind::Repair);
+        add(QStringLiteral("select A.CarNo, A.WorkDay as WDay, A.Fee as Amount, 0 as Liters, 0 as Reading from CarFee A "
+                           "where A.WorkDay") + within.arg(QStringLiteral("A.WorkDay")) + one + own + QStringLiteral(" order by A.WorkDay, A.FixID"),
+            CostRecord::Kind::Expense);
+        const DbRows contracts = db.query(QStringLiteral("select A.CarNo, A.StartDay, A.EndDay, A.PayKeum from CarRent A where A.EndDay>=") + from
+                                          + QStringLiteral(" and A.StartDay<=") + to + one);
+        for (int r = 0; r < contracts.size(); ++r)
+            rentals->append({contracts.text(r, QStringLiteral("CARNO")), contracts.text(r, QStringLiteral("STARTDAY")),
+                             contracts.text(r, QStringLiteral("ENDDAY")), contracts.money(r, QStringLiteral("PAYKEUM"))});
+    } catch (const DbError &e) {
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.\n\n") + e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TFmCarFeeCalc::calculateCosts()
+{
+    if (!probe()) return false;
+    QStringList cars;
+    QMap<QString, QString> names;
+    QList<CostRecord> records;
+    QList<RentalRecord> rentals;
+    if (!loadCostRecords(&cars, &names, &records, &rentals)) return false;
+    const QList<VehicleCostRow> rows = vehicleCosts(cars, records, rentals, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
+    DbRows table;
+    table.columns = {QStringLiteral("CARNO"), QStringLiteral("CARNAME"), QStringLiteral("DISTANCE"), QStringLiteral("LITERS"), QStringLiteral("ECONOMY"),
+                     QStringLiteral("FUEL"), QStringLiteral("REPAIR"), QStringLiteral("OTHER"), QStringLiteral("TOTAL"), QStringLiteral("COSTPERKM"),
+                     QStringLiteral("INCOME"), QStringLiteral("MARGIN")};
+    const auto money = [](Money m) { return QVariant::fromValue(m); };
+    for (const VehicleCostRow &r : rows)
+        table.rows.append({r.carNo, names.value(r.carNo), r.distanceKm ? QVariant(*r.distanceKm) : QVariant(), money(r.liters),
+                           r.kmPerLiter ? QVariant::fromValue(roundedTo(Money::fromDouble(*r.kmPerLiter), 1)) : QVariant(), money(r.fuel),
+                           money(r.repair), money(r.other), money(r.total), r.costPerKm ? money(*r.costPerKm) : QVariant(), money(r.income),
+                           money(r.margin)});
+    m_costModel->setRows(table);
+    if (table.isEmpty()) m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
+    return !table.isEmpty();
+}
+
+const DbRows &TFmCarFeeCalc::costRows() const
+{
+    return m_costModel->rows();
+}
+
+bool TFmCarFeeCalc::previewCosts()
+{
+    if (!calculateCosts()) return false;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    BandReportForm form;
+    form.title = QStringLiteral("차량별 비용 및 손익 현황");
+    form.orientation = QPageLayout::Landscape;
+    form.headerLeft = {QStringLiteral("기간 : ") + periodLabel(), vehicleLabel()};
+    form.summaryCompany = reportCompanyName(m_ctx.dm);
+    const auto won = [&](const char *title, const char *field, bool sum) {
+        ReportColumn c{QString::fromUtf8(title), QLatin1String(field), 1.0, right, QStringLiteral("#,0"), sum};
+        c.text = [field = QLatin1String(field)](const RowSource &rows, int row) {
+            const QVariant v = rows.value(row, field);
+            return v.isNull() ? QString() : formatValue(v, QStringLiteral("#,0"));
+        };
+        return c;
+    };
+    ReportColumn economy{QStringLiteral("연비(km/ℓ)"), QStringLiteral("ECONOMY"), 0.8, right, QStringLiteral("#,0.#")};
+    form.columns = {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.3}, {QStringLiteral("차명"), QStringLiteral("CARNAME"), 1.2},
+                    won("주행거리", "DISTANCE", false),
+                    {QStringLiteral("주유량(ℓ)"), QStringLiteral("LITERS"), 0.9, right, QStringLiteral("#,0.#"), true},
+                    economy, won("연료비", "FUEL", true), won("정비비", "REPAIR", true), won("기타경비", "OTHER", true),
+                    won("비용 합계", "TOTAL", true), won("km당 비용", "COSTPERKM", false), won("임대 수입", "INCOME", true),
+                    won("손익", "MARGIN", true)};
+    ReportDocument doc = buildBandReport(form, DbRowsSource(m_costModel->rows()));
+    doc.addPageFooters(form.summaryCompany);
+    m_ctx.reports.preview(doc);
+    return true;
+}
+
+QString TFmCarFeeCalc::exportCosts()
+{
+    if (!calculateCosts()) return QString();
+    SheetSection s;
+    s.title = QStringLiteral("차량별 비용 및 손익 현황");
+    s.titleColumn = 3;
+    const QStringList fields = {QStringLiteral("CARNO"), QStringLiteral("CARNAME"), QStringLiteral("DISTANCE"), QStringLiteral("LITERS"),
+                                QStringLiteral("ECONOMY"), QStringLiteral("FUEL"), QStringLiteral("REPAIR"), QStringLiteral("OTHER"),
+                                QStringLiteral("TOTAL"), QStringLiteral("COSTPERKM"), QStringLiteral("INCOME"), QStringLiteral("MARGIN")};
+    for (int c = 0; c < fields.size(); ++c) {
+        const QString title = m_costModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const bool number = c >= 2;
+        s.columns.append({title, number, !number ? QString() : (c == 3 || c == 4) ? QStringLiteral("#,0.#") : QStringLiteral("#,##0")});
+    }
+    s.sumColumns = {3, 5, 6, 7, 8, 10, 11};
+    s.totalLabel = QStringLiteral("     계   ");
+    auto rows = std::make_shared<DbRows>(m_costModel->rows());
+    s.rowCount = rows->size();
+    s.cell = [rows, fields](int r, int c) { return rows->value(r, fields[c]); };
+    SheetExporter exporter(m_ctx.prompt, this);
+    if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
+    return exporter.run({QStringLiteral("차량별 손익"), {s}}, QStringLiteral("차량별 손익"));
+}
+
+bool TFmCarFeeCalc::showChart()
+{
+    if (!probe()) return false;
+    QStringList cars;
+    QMap<QString, QString> names;
+    QList<CostRecord> records;
+    QList<RentalRecord> rentals;
+    if (!loadCostRecords(&cars, &names, &records, &rentals)) return false;
+    const QList<MonthCosts> months = monthlyCosts(records, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
+    CostChart chart(m_ctx, months, QStringLiteral("월별 비용 (") + periodLabel() + QStringLiteral(", ") + vehicleLabel() + QLatin1Char(')'), this);
+    if (runChart) runChart(chart);
+    return true;
 }
 
 } // namespace dovra

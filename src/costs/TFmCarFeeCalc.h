@@ -20,8 +20,13 @@ class QPushButton;
 
 namespace dovra {
 
+class CostChart;
 class CostVehiclePicker;
+class DataGrid;
 class DateEdit;
+class RowsModel;
+struct CostRecord;
+struct RentalRecord;
 class NamePicker;
 
 // "차량 통계": the repairs, refuellings and other expenses of a period, for
@@ -52,6 +57,17 @@ public:
 
     QDate today = QDate::currentDate();
 
+    // The second page, "차량별 손익": per vehicle over the period, distance,
+    // litres, economy, the three kinds of cost, cost per km, rental income
+    // and margin; printed and exported like the outputs; and the monthly chart.
+    bool calculateCosts();
+    const DbRows &costRows() const;
+    bool previewCosts();
+    QString exportCosts();
+    bool showChart();
+    // Shows the chart window (tests replace it).
+    std::function<void(CostChart &)> runChart;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -60,6 +76,7 @@ private:
     QString vehicleLabel() const;
     bool probe();
     void outputChanged();
+    bool loadCostRecords(QStringList *cars, QMap<QString, QString> *names, QList<CostRecord> *records, QList<RentalRecord> *rentals);
 
     ScreenContext m_ctx;
     QButtonGroup *RgOutput, *RgDate, *RgCar;
@@ -70,6 +87,8 @@ private:
     QPushButton *btnPreview;
     CostVehiclePicker *m_vehicles;
     NamePicker *m_repairTexts, *m_shops, *m_stations, *m_items;
+    RowsModel *m_costModel;
+    DataGrid *m_costGrid;
     bool m_centred = false;
 };
 

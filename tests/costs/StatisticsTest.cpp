@@ -1,10 +1,13 @@
+#include "costs/CostChart.h"
 #include "costs/Statistics.h"
+#include "costs/VehicleCosts.h"
 #include "costs/TFmCarFeeCalc.h"
 #include "support/ScreenFixture.h"
 #include "support/Xlsx.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace dovra;
@@ -165,4 +168,100 @@ TEST_F(Statistics, ExportReadBackWithSectionsAndSubtotals)
     for (auto it = x.cells.cbegin(); it != x.cells.cend(); ++it)
         if (it.value() == QLatin1String("420001")) total = x.numberFormat.value(it.key()) == QLatin1String("#,##0");
     EXPECT_TRUE(total);
+}
+
+// Income spread over a contract's days, costs per vehicle and per month,
+// with empty cells where a figure cannot be told (never a division by zero).
+TEST(VehicleCosts, IncomeCostsPerKmAndMonths)
+{
+    const auto won = [](qlonglong w) { return Money::fromWon(w); };
+    // A contract of 31 days (03-15 … 04-14) for 3,100,000 meets March for 17 days.
+    EXPECT_EQ(incomeInPeriod({QStringLiteral("가1"), QStringLiteral("2024-03-15"), QStringLiteral("2024-04-14"), won(3100000)},
+                             QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")),
+              won(1700000));
+    // Crossing both ends of the period: only the period's days.
+    EXPECT_EQ(incomeInPeriod({QStringLiteral("가1"), QStringLiteral("2024-02-01"), QStringLiteral("2024-05-10"), won(1000000)},
+                             QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")),
+              won(310000)); // 1,000,000 × 31 ÷ 100 days
+    EXPECT_EQ(incomeInPeriod({QStringLiteral("가1"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-30"), won(9)},
+                             QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")),
+              Money());
+
+    using K = CostRecord::Kind;
+    const QList<CostRecord> records = {
+        {QStringLiteral("가1"), QStringLiteral("2024-03-01"), K::Fuel, won(80000), won(50), 10000},
+        {QStringLiteral("가1"), QStringLiteral("2024-03-10"), K::Repair, won(120000), Money(), 10300},
+        {QStringLiteral("가1"), QStringLiteral("2024-03-20"), K::Fuel, won(64000), won(40), 10500},
+        {QStringLiteral("가1"), QStringLiteral("2024-05-02"), K::Expense, won(5000), Money(), 0},
+        {QStringLiteral("나2"), QStringLiteral("2024-03-05"), K::Expense, won(7000), Money(), 0}, // no readings at all
+        {QStringLiteral("가1"), QStringLiteral("2024-06-01"), K::Fuel, won(1), won(1), 99999}, // outside the period
+    };
+    const QList<RentalRecord> rentals = {{QStringLiteral("가1"), QStringLiteral("2024-03-15"), QStringLiteral("2024-04-14"), won(3100000)}};
+    const QList<VehicleCostRow> rows = vehicleCosts({QStringLiteral("가1"), QStringLiteral("나2"), QStringLiteral("다3")}, records, rentals,
+                                                    QStringLiteral("2024-03-01"), QStringLiteral("2024-05-31"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].distanceKm, 500);
+    EXPECT_EQ(rows[0].liters, won(90));
+    ASSERT_TRUE(rows[0].kmPerLiter);
+    EXPECT_DOUBLE_EQ(*rows[0].kmPerLiter, 500.0 / 40); // the stretch the second refuelling closes
+    EXPECT_EQ(rows[0].total, won(269000));
+    EXPECT_EQ(rows[0].costPerKm, won(538));
+    EXPECT_EQ(rows[0].income, won(3100000)); // the whole contract lies inside March–May
+    EXPECT_EQ(rows[0].margin, won(3100000 - 269000));
+    EXPECT_FALSE(rows[1].distanceKm);
+    EXPECT_FALSE(rows[1].costPerKm);
+    EXPECT_FALSE(rows[1].kmPerLiter);
+    EXPECT_EQ(rows[1].margin, won(-7000));
+    EXPECT_EQ(rows[2].total, Money()); // a vehicle with nothing still has its row
+
+    const QList<MonthCosts> months = monthlyCosts(records, QStringLiteral("2024-03-01"), QStringLiteral("2024-05-31"));
+    ASSERT_EQ(months.size(), 3);
+    EXPECT_EQ(months[0].month, QStringLiteral("2024-03"));
+    EXPECT_EQ(months[0].fuel, won(144000));
+    EXPECT_EQ(months[0].repair, won(120000));
+    EXPECT_EQ(months[0].other, won(7000));
+    EXPECT_EQ(months[1].fuel + months[1].repair + months[1].other, Money()); // April without rows
+    EXPECT_EQ(months[2].other, won(5000));
+}
+
+TEST_F(Statistics, CostPageChartAndExport)
+{
+    db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2024-03-01', '2024-03-31', '가1', 0, 3100000)"));
+    auto w = open(0);
+    ASSERT_TRUE(w->calculateCosts()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    const DbRows &rows = w->costRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.text(0, QStringLiteral("CARNO")), QStringLiteral("가1"));
+    EXPECT_EQ(rows.money(0, QStringLiteral("TOTAL")), Money::fromWon(100000 + 70001 + 82500));
+    EXPECT_EQ(rows.money(0, QStringLiteral("INCOME")), Money::fromWon(3100000));
+    EXPECT_TRUE(rows.value(0, QStringLiteral("DISTANCE")).isNull()); // one reading only
+    ASSERT_TRUE(w->previewCosts());
+    ASSERT_EQ(output.shown.size(), 1);
+    EXPECT_EQ(output.shown[0].pages[0].itemsWithRole(ReportItem::Role::Title).value(0).text, QStringLiteral("차량별 비용 및 손익 현황"));
+
+    int bars = -1, months = -1;
+    w->runChart = [&](CostChart &chart) {
+        bars = chart.barSets();
+        months = chart.months();
+        const QImage picture = chart.picture(QSize(800, 500));
+        EXPECT_FALSE(picture.isNull());
+        picture.save(QStringLiteral(DOVRA_SCREENSHOTS "/cost-chart.png"));
+        chart.previewReport();
+    };
+    w->setPeriod(QStringLiteral("2024-02-01"), QStringLiteral("2024-04-30"));
+    ASSERT_TRUE(w->showChart());
+    EXPECT_EQ(bars, 3);
+    EXPECT_EQ(months, 3);
+    ASSERT_EQ(output.shown.size(), 2);
+    bool picture = false;
+    for (const ReportItem &i : output.shown[1].pages[0].items) picture = picture || i.kind == ReportItem::Kind::Picture;
+    EXPECT_TRUE(picture);
+
+    QTemporaryDir dir;
+    prompt.fileAnswers = {dir.filePath(QStringLiteral("손익.xlsx"))};
+    const QString path = w->exportCosts();
+    ASSERT_FALSE(path.isEmpty());
+    const test::XlsxContent x = test::readXlsx(path);
+    EXPECT_TRUE(x.cells.values().contains(QStringLiteral("차량별 비용 및 손익 현황")));
+    EXPECT_TRUE(x.cells.values().contains(QStringLiteral("3100000")));
 }

@@ -5,6 +5,7 @@
 #include "app/Screens.h"
 #include "app/TFmMain.h"
 #include "costs/TFmCarFee.h"
+#include "costs/TFmCarFeeCalc.h"
 #include "costs/TFmCarFeeList.h"
 #include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QTabWidget>
 
 using namespace dovra;
 
@@ -164,6 +166,12 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     fits(vendors, "TFmOil");
     TFmCarFeeList items(main.context());
     fits(items, "TFmCarFeeList");
+    TFmCarFeeCalc statistics(main.context(), 0);
+    statistics.setQuickPeriod(1);
+    fits(statistics, "TFmCarFeeCalc");
+    statistics.calculateCosts();
+    statistics.findChild<QTabWidget *>(QStringLiteral("StatisticsPages"))->setCurrentIndex(1);
+    fits(statistics, "TFmCarFeeCalc-costs");
 }
 
 // Date boxes that share a label carry their own names for screen readers
