@@ -152,13 +152,7 @@ void TFmAlarmShow::showEvent(QShowEvent *event)
     if (m_centred) return;
     m_centred = true;
     // Centred on the screen: the main window behind it is not shown yet.
-    QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s) return;
-    const QRect area = s->availableGeometry();
-    QRect frame = frameGeometry();
-    frame.moveCenter(area.center());
-    move(frame.topLeft().x() < area.left() ? area.left() : frame.topLeft().x(),
-         frame.topLeft().y() < area.top() ? area.top() : frame.topLeft().y());
+    centreOnScreen(this);
 }
 
 QList<AlarmRow> TFmAlarmShow::rows() const

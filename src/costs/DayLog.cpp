@@ -85,6 +85,12 @@ DayLog::DayLog(ScreenContext context, Spec spec, QWidget *parent)
     m_nav = new KeyNav(this);
 }
 
+void DayLog::placeInput(QGridLayout *entry, int row, int col, const QString &label, QWidget *input, int span)
+{
+    entry->addWidget(makeLabel(label, input), row, col);
+    entry->addWidget(input, row, col + 1, 1, span);
+}
+
 void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
 {
     auto *dayCaption = makeButton(QStringLiteral("BtnWorkDay"), m_spec.dayCaption);

@@ -59,6 +59,8 @@ public:
     qlonglong loadedId() const { return m_loadedId; }
 
 protected:
+    // An input with its label in the entry grid (span: input columns).
+    static void placeInput(QGridLayout *entry, int row, int col, const QString &label, QWidget *input, int span = 1);
     // Builds the layout once the log's own inputs exist: entry holds them.
     void finishLayout(QGridLayout *entry, const QList<QWidget *> &chain);
     // The log's parts.

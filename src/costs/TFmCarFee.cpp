@@ -80,10 +80,7 @@ TFmCarFee::TFmCarFee(ScreenContext context, QWidget *parent)
     EdMemo->setMaxLength(50);
 
     auto *entry = new QGridLayout;
-    auto place = [entry](int row, int col, const QString &label, QWidget *w, int span = 1) {
-        entry->addWidget(makeLabel(label, w), row, col);
-        entry->addWidget(w, row, col + 1, 1, span);
-    };
+    const auto place = [entry](int row, int col, const QString &label, QWidget *w, int span = 1) { placeInput(entry, row, col, label, w, span); };
     place(0, 0, QStringLiteral("차량번호"), EdCarNo);
     place(0, 2, QStringLiteral("차     명"), EdCarName);
     auto *item = new QHBoxLayout;

@@ -347,11 +347,7 @@ void TFmCarFeeCalc::showEvent(QShowEvent *event)
     F12Dialog::showEvent(event);
     if (m_centred) return;
     m_centred = true;
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 int TFmCarFeeCalc::output() const

@@ -77,10 +77,7 @@ TFmCarOil::TFmCarOil(ScreenContext context, QWidget *parent)
     LbLastMile->setObjectName(QStringLiteral("LbLastMile"));
 
     auto *entry = new QGridLayout;
-    auto place = [entry](int row, int col, const QString &label, QWidget *w) {
-        entry->addWidget(makeLabel(label, w), row, col);
-        entry->addWidget(w, row, col + 1);
-    };
+    const auto place = [entry](int row, int col, const QString &label, QWidget *w, int span = 1) { placeInput(entry, row, col, label, w, span); };
     place(0, 0, QStringLiteral("차량번호"), EdCarNo);
     place(0, 2, QStringLiteral("차     명"), EdCarName);
     place(0, 4, QStringLiteral("연   료   명"), EdCarOil);

@@ -5,6 +5,7 @@
 #include "services/LoginState.h"
 #include "ui/Inputs.h"
 #include "ui/Prompt.h"
+#include "ui/Widgets.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -76,11 +77,7 @@ void TFmOil::showEvent(QShowEvent *event)
     F12Dialog::showEvent(event);
     if (m_centred) return;
     m_centred = true;
-    if (QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 } // namespace dovra

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace dovra {
 
@@ -22,6 +24,18 @@ inline QLabel *makeLabel(const QString &text, QWidget *buddy)
     l->setBuddy(buddy);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return l;
+}
+
+// Puts a top-level window in the middle of its screen (the main window
+// behind a dialog may not be shown yet, or be elsewhere).
+inline void centreOnScreen(QWidget *window)
+{
+    QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
 }
 
 } // namespace dovra
