@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "TFmMain.h"
+#include "admin/TFmBackup.h"
 #include "costs/TFmBaseSet.h"
 #include "costs/TFmCarFee.h"
 #include "costs/TFmCarFeeCalc.h"
@@ -18,6 +19,14 @@ namespace dovra {
 
 void registerAllScreens(TFmMain &main)
 {
+    main.registerScreen(QStringLiteral("TFmBackup"), TFmMain::Kind::Modal, [](TFmMain &m) { return new TFmBackup(m.context(), &m); });
+    // The server PC's end-of-day backup: the backup window, driven unseen.
+    main.localhostBackup = [](TFmMain &m) {
+        TFmBackup backup(m.context(), &m);
+        backup.backupProgram = m.backupProgram;
+        backup.today = m.today;
+        backup.runAutomatic();
+    };
     main.registerScreen(QStringLiteral("TFmCarAdd"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmCarAdd(m.context()); });
     main.registerRefreshable(QStringLiteral("CARADD"), QStringLiteral("TFmCarAdd"));

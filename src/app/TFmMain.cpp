@@ -1,5 +1,6 @@
 #include "TFmMain.h"
 
+#include "admin/BackupService.h"
 #include "services/Settings.h"
 #include "TFMOption.h"
 #include "data/DbError.h"
@@ -495,8 +496,7 @@ void TFmMain::onBackupMenu()
 
 QString TFmMain::weekdayName(const QDate &date)
 {
-    static const char *const names[] = {"월요일", "화요일", "수요일", "목요일", "금요일", "토요일", "일요일"};
-    return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+    return Backup::weekdayName(date);
 }
 
 QString TFmMain::runEmbeddedBackup()
@@ -509,15 +509,19 @@ QString TFmMain::runEmbeddedBackup()
     }
     m_dm.AdoConnR.disconnect();
 
-    const QString root = Settings::backupRoot(m_dm);
-    const bool separator = root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\'));
+    // The weekday backup, through the one backup tool of the program; a
+    // failure is shown before the program ends.
     const QDate day = today();
-    const QString target = root + (separator ? QString() : QStringLiteral("/")) + QStringLiteral("요일/") + weekdayName(day);
-    QDir().mkpath(target);
-    const QString file = target + QLatin1Char('/') + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral("MYCAR.FBK");
-    QProcess::startDetached(backupProgram, {QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"),
-                                            QStringLiteral("sysdba"), QStringLiteral("-password"), TDM::serverPassword(),
-                                            database, file});
+    const QString target = Backup::weekdayFolder(Settings::backupRoot(m_dm), weekdayName(day));
+    const QString file = target + QLatin1Char('/') + Backup::fileName(day);
+    BackupTool tool(backupProgram);
+    tool.whileRunning = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    const BackupTool::Result result = QDir().mkpath(target) ? tool.backup(database, file)
+                                                            : BackupTool::Result{false, QStringLiteral("폴더를 만들 수 없습니다: ") + target};
+    if (!result.ok) {
+        m_prompt.message(QStringLiteral("종료시 자동 백업을 하지 못했습니다.\n\n") + file + QStringLiteral("\n\n") + result.error);
+        return QString();
+    }
     return file;
 }
 

@@ -210,14 +210,17 @@ TEST_F(MainWindow, AccountsOnlyForTheTopAdministrator)
     EXPECT_EQ(opened, QStringLiteral("TFmID"));
 }
 
-TEST_F(MainWindow, ClosingAnEmbeddedInstallationStartsTheWeekdayBackup)
+TEST_F(MainWindow, ClosingAnEmbeddedInstallationMakesTheWeekdayBackup)
 {
-    // A stand-in backup tool on PATH that records its arguments.
+    // A stand-in backup tool on PATH: records its arguments and writes its
+    // last argument (the file it was asked for) unless told to fail.
     QTemporaryDir bin;
     const QString record = bin.filePath(QStringLiteral("args.txt"));
     QFile tool(bin.filePath(QStringLiteral("gbak")));
     ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n").arg(record).toUtf8());
+    tool.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '%1'\n"
+                              "[ -f '%1.fail' ] && { echo 'I/O error during open'; exit 1; }\n"
+                              "for last; do :; done; echo backup > \"$last\"\n").arg(record).toUtf8());
     tool.close();
     tool.setPermissions(QFileDevice::Permissions(0x7755));
     const QByteArray oldPath = qgetenv("PATH");
@@ -231,18 +234,32 @@ TEST_F(MainWindow, ClosingAnEmbeddedInstallationStartsTheWeekdayBackup)
     m->close();
     EXPECT_FALSE(m->isVisible());
     const QString folder = root + QStringLiteral("/요일/수요일");
-    EXPECT_TRUE(QDir(folder).exists());
-    for (int i = 0; i < 100 && !QFile::exists(record); ++i) QTest::qWait(50);
+    const QString file = folder + QStringLiteral("/261216MYCAR.FBK");
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(args, QStringList({QStringLiteral("-b"), QStringLiteral("-v"), QStringLiteral("-user"), QStringLiteral("sysdba"),
-                                 QStringLiteral("-password"), TDM::serverPassword(), install.databaseFile(),
-                                 folder + QStringLiteral("/261216MYCAR.FBK")}));
+    f.close();
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args.mid(0, 3), QStringList({QStringLiteral("-user"), TDM::serverUser(), QStringLiteral("-fetch_password")}));
+    EXPECT_EQ(args.mid(4), QStringList({QStringLiteral("-b"), QStringLiteral("-v"), install.databaseFile(), file + QStringLiteral(".part")}));
+    EXPECT_FALSE(args.contains(TDM::serverPassword())); // never on the command line
+    EXPECT_TRUE(prompt.texts().size() == 1) << prompt.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(dm->AdoConnR.isConnected());
+
+    // A failing tool: the failure is shown, the last good backup stays.
+    QFile(record + QStringLiteral(".fail")).open(QIODevice::WriteOnly);
+    prompt.shown.clear();
+    EXPECT_TRUE(m->runEmbeddedBackup().isEmpty());
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("종료시 자동 백업을 하지 못했습니다.")));
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("I/O error during open")));
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("backup\n"));
     qputenv("PATH", oldPath);
 
-    // A root with a trailing separator is not doubled.
     EXPECT_EQ(TFmMain::weekdayName(QDate(2026, 12, 13)), QStringLiteral("일요일"));
 }
 
