@@ -1,0 +1,180 @@
+#include "admin/BackupService.h"
+#include "admin/TFmBackup.h"
+#include "services/Settings.h"
+#include "support/ScreenFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <zip.h>
+
+using namespace dovra;
+
+TEST(BackupPlan, FoldersNamesAndMonthlyDates)
+{
+    EXPECT_EQ(Backup::weekdayFolder(QStringLiteral("/bk/"), Backup::weekdayName(QDate(2024, 12, 30))), QStringLiteral("/bk/요일/월요일"));
+    EXPECT_EQ(Backup::weekdayFolder(QStringLiteral("/bk"), QStringLiteral("월요일")), QStringLiteral("/bk/요일/월요일"));
+    EXPECT_EQ(Backup::weekdayFolder(QStringLiteral("C:\\QXBACKUP\\"), QStringLiteral("월요일")), QStringLiteral("C:\\QXBACKUP\\요일/월요일"));
+    EXPECT_EQ(Backup::monthlyFolder(QStringLiteral("/bk"), 2024, 3), QStringLiteral("/bk/연도/2024/3월"));
+    EXPECT_EQ(Backup::dateFolder(QStringLiteral("/bk"), QDate(2024, 12, 31)), QStringLiteral("/bk/일자/2024-12-31"));
+    EXPECT_EQ(Backup::fileName(QDate(2024, 12, 31)), QStringLiteral("241231MYCAR.FBK"));
+    EXPECT_EQ(Backup::datePrefix(QStringLiteral("/x/241231mycar.fbk")), QStringLiteral("241231"));
+    const struct { QDate today; int day; QDate next; } cases[] = {
+        {QDate(2024, 3, 20), 15, QDate(2024, 4, 15)}, // after this month's day: next month
+        {QDate(2024, 3, 10), 15, QDate(2024, 3, 15)},
+        {QDate(2024, 3, 15), 15, QDate(2024, 4, 15)}, // on the day: next month
+        {QDate(2024, 1, 31), 31, QDate(2024, 2, 29)}, // a day February lacks: its last day
+        {QDate(2023, 1, 31), 31, QDate(2023, 2, 28)},
+        {QDate(2024, 4, 1), 31, QDate(2024, 4, 30)},
+        {QDate(2024, 12, 20), 5, QDate(2025, 1, 5)},
+    };
+    for (const auto &c : cases) EXPECT_EQ(Backup::nextMonthlyBackup(c.today, c.day), c.next) << c.today.toString(Qt::ISODate).toStdString();
+    QTemporaryDir dir;
+    for (const char *name : {"240101MYCAR.FBK", "241231MYCAR.FBK", "notes.txt", "99MYCAR.FBK"}) QFile(dir.filePath(QLatin1String(name))).open(QIODevice::WriteOnly);
+    EXPECT_EQ(QFileInfo(Backup::newestBackupFile(dir.path())).fileName(), QStringLiteral("241231MYCAR.FBK"));
+}
+
+class BackupWindow : public test::ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        root = install.folder() + QStringLiteral("backup");
+        Settings::write(*dm, QStringLiteral("Backup_DIR"), root);
+        db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME) VALUES ('가1', '원래 이름')"));
+    }
+    std::unique_ptr<TFmBackup> open()
+    {
+        auto w = std::make_unique<TFmBackup>(context());
+        w->today = [] { return QDate(2024, 12, 30); }; // a Monday
+        w->setDay(QDate(2024, 12, 30));
+        return w;
+    }
+    QString carName() { return text(QStringLiteral("SELECT CARNAME FROM CAR WHERE CARNO = '가1'")); }
+    QString root;
+};
+
+// The real backup tool: back up, break a record, restore by weekday beside
+// the live database, then switch to it.
+TEST_F(BackupWindow, WeekdayBackupRestoreAndSwitch)
+{
+    auto w = open();
+    w->setOption(TFmBackup::Option::Weekday);
+    ASSERT_TRUE(w->backup()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    const QString file = root + QStringLiteral("/요일/월요일/241230MYCAR.FBK");
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("정상적으로 백업을 완료 하였습니다.")));
+
+    db().execute(QStringLiteral("UPDATE CAR SET CARNAME = '바뀐 이름'"));
+    // Restore, but keep the live data for now.
+    prompt.shown.clear();
+    prompt.answers = {true, false};
+    ASSERT_TRUE(w->restore()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    const QString restored = dm->DataFolder() + QStringLiteral("241230MYCAR.FDB");
+    EXPECT_TRUE(QFile::exists(restored));
+    EXPECT_EQ(carName(), QStringLiteral("바뀐 이름"));
+    // Again, now switching: the restored data is live, the old one kept.
+    prompt.answers = {true, true, true};
+    ASSERT_TRUE(w->restore()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(carName(), QStringLiteral("원래 이름"));
+    EXPECT_EQ(QDir(dm->DataFolder()).entryList({QStringLiteral("MYCAR_*.FDB")}, QDir::Files).size(), 1);
+}
+
+TEST_F(BackupWindow, ByDateRestoreNamesTheFileByItsDate)
+{
+    auto w = open();
+    w->setOption(TFmBackup::Option::ByDate);
+    ASSERT_TRUE(w->backup());
+    const QString made = root + QStringLiteral("/일자/2024-12-30/241230MYCAR.FBK");
+    ASSERT_TRUE(QFile::exists(made));
+    const QString old = QFileInfo(made).path() + QStringLiteral("/241231MYCAR.FBK");
+    QFile::rename(made, old);
+    prompt.shown.clear();
+    prompt.answers = {true, false};
+    prompt.fileAnswers = {old};
+    ASSERT_TRUE(w->restore()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFile::exists(dm->DataFolder() + QStringLiteral("241231MYCAR.FDB")));
+    // An existing restored file is replaced only after a question (No: nothing happens).
+    prompt.shown.clear();
+    prompt.answers = {true, false};
+    prompt.fileAnswers = {old};
+    EXPECT_FALSE(w->restore());
+    EXPECT_EQ(prompt.shown.last().defaultButton, Prompt::Button::No);
+}
+
+// A failing tool: its error is shown, no success, no monthly settings, and
+// the previous backup file is still there.
+TEST_F(BackupWindow, FailureIsReportedAndKeepsTheLastGoodBackup)
+{
+    auto w = open();
+    w->setOption(TFmBackup::Option::Monthly);
+    w->setYearMonth(2024, 12);
+    ASSERT_TRUE(w->backup());
+    const QString file = root + QStringLiteral("/연도/2024/12월/241230MYCAR.FBK");
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_GT(size, 0);
+    EXPECT_EQ(Settings::read(*dm, QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("2025-01-01"));
+    Settings::write(*dm, QStringLiteral("NEXT_BACKUP_DAY"), QString());
+
+    QTemporaryDir bin;
+    QFile tool(bin.filePath(QStringLiteral("failing-gbak")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\necho 'I/O error during \"open O_CREAT\" operation'\nexit 1\n");
+    tool.close();
+    tool.setPermissions(QFileDevice::Permissions(0x7755));
+    w->backupProgram = bin.filePath(QStringLiteral("failing-gbak"));
+    prompt.shown.clear();
+    EXPECT_FALSE(w->backup());
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("화일 복사시 오류가 발생 하였습니다.")));
+    EXPECT_TRUE(prompt.texts()[0].contains(QStringLiteral("O_CREAT")));
+    EXPECT_TRUE(Settings::read(*dm, QStringLiteral("NEXT_BACKUP_DAY")).isEmpty());
+    EXPECT_EQ(QFileInfo(file).size(), size);
+}
+
+TEST_F(BackupWindow, AutomaticBackupAndOptionsWhenItIsOn)
+{
+    Settings::write(*dm, QStringLiteral("AUTOBACKUP"), QStringLiteral("YES"));
+    auto w = open();
+    EXPECT_FALSE(w->findChild<QRadioButton *>(QStringLiteral("RbCopy0"))->isEnabled());
+    EXPECT_FALSE(w->findChild<QRadioButton *>(QStringLiteral("RbCopy1"))->isEnabled());
+    EXPECT_TRUE(w->findChild<QRadioButton *>(QStringLiteral("RbCopy2"))->isEnabled());
+    // At program end: the weekday backup and, being due, the monthly one; nothing asked.
+    ASSERT_TRUE(w->runAutomatic()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/요일/월요일/241230MYCAR.FBK")));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/연도/2024/12월/241230MYCAR.FBK")));
+}
+
+TEST_F(BackupWindow, ZipRoundTripWithAFreshBackupInside)
+{
+    QTemporaryDir media;
+    Settings::write(*dm, QStringLiteral("ZIP_DIR"), media.path());
+    auto w = open();
+    w->setTarget(TFmBackup::Target::RemovableMedia);
+    prompt.answers = {true};
+    ASSERT_TRUE(w->backup()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    const QString zipPath = media.filePath(QStringLiteral("MyCarBak.zip"));
+    ASSERT_TRUE(QFile::exists(zipPath));
+    int error = 0;
+    zip_t *z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    ASSERT_TRUE(z);
+    QStringList names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) names << QString::fromUtf8(zip_get_name(z, zip_uint64_t(i), 0));
+    zip_close(z);
+    EXPECT_TRUE(names.contains(QStringLiteral("241230MYCAR.FBK"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Norvi.ini")));
+
+    db().execute(QStringLiteral("UPDATE CAR SET CARNAME = '바뀐 이름'"));
+    prompt.shown.clear();
+    prompt.answers = {true, true};
+    ASSERT_TRUE(w->restore()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(carName(), QStringLiteral("원래 이름"));
+
+    // A missing "drive": said so, nothing written.
+    Settings::write(*dm, QStringLiteral("ZIP_DIR"), media.path() + QStringLiteral("/gone"));
+    prompt.shown.clear();
+    prompt.answers = {true};
+    EXPECT_FALSE(w->backup());
+    EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("이동식 디스크가 준비되지 않았습니다.")));
+}
