@@ -1,3 +1,4 @@
+#include "app/Screens.h"
 #include "services/Settings.h"
 #include "app/TFmMain.h"
 #include "data/IniFile.h"
@@ -289,4 +290,36 @@ TEST_F(MainWindow, LocalhostWithAnOpenWindowKeepsRunning)
     m->close();
     EXPECT_EQ(prompt.shown.size(), 1);
     EXPECT_FALSE(m->isVisible());
+}
+
+// The server PC's end-of-day backup: answering 예 runs the backup window
+// unseen — the weekday backup and, being due, the monthly one — through
+// the real server.
+TEST(MainWindowServer, ClosingOnTheServerPcMakesTheWeekdayAndMonthlyBackups)
+{
+    if (!test::serverTestsEnabled()) GTEST_SKIP() << "DOVRA_SERVER_TESTS is not 1";
+    ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+    test::TestInstall install(true);
+    auto dm = install.makeDM();
+    ScriptedPrompt prompt;
+    const QString root = install.folder() + QStringLiteral("backup");
+    Settings::write(*dm, QStringLiteral("Backup_DIR"), root);
+    Settings::write(*dm, QStringLiteral("AUTOBACKUP"), QStringLiteral("YES"));
+    TFmMain m(*dm, prompt);
+    LoginState admin;
+    admin.UserGrade = QStringLiteral("HI");
+    admin.SeeAllUsers = true;
+    admin.LoggedIn = true;
+    m.setLogin(admin);
+    registerAllScreens(m);
+    m.today = [] { return QDate(2024, 12, 30); }; // a Monday
+    m.show();
+    prompt.answers = {true, true};
+    m.close();
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_EQ(prompt.shown.value(1).text, QStringLiteral("자동으로 백업 처리 하시겠습니까?"));
+    EXPECT_EQ(prompt.shown.size(), 2) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/요일/월요일/241230MYCAR.FBK")));
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/연도/2024/12월/241230MYCAR.FBK")));
+    EXPECT_EQ(Settings::read(*dm, QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("2025-01-01"));
 }
