@@ -5,7 +5,7 @@ PKGS=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-translations-l10n
       firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
       libxlsxwriter-dev libzip-dev libgtest-dev qt6-charts-dev
-      fonts-nanum xvfb xauth poppler-utils)
+      fonts-nanum xvfb xauth poppler-utils xdotool)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -85,6 +85,11 @@ Installation::Result Installation::create(const QString &folderArg, bool demo, Q
     return Result::Created;
 }
 
+QString Installation::personalFolder()
+{
+    return QDir::homePath() + QStringLiteral("/dovra/");
+}
+
 void Installation::addDemoData(const QString &folder)
 {
     TDM dm(folder);

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Screens.h"
+#include "Installation.h"
 #include "TFmLoGo.h"
 #include "alarms/AlarmScan.h"
 #include "TFmMain.h"
@@ -13,11 +14,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QTranslator>
+
+void dovraInitResources();
 
 namespace dovra {
 
@@ -39,6 +43,11 @@ Startup::~Startup() = default;
 void Startup::setUpApplication()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Dovra"));
+    ::dovraInitResources();
+    QIcon icon;
+    for (const char *size : {"32", "64", "256"}) icon.addFile(QStringLiteral(":/icons/dovra-%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("dovra"));
     auto *translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
@@ -49,6 +58,22 @@ void Startup::setUpApplication()
         f.setPointSize(10);
         QApplication::setFont(f);
     }
+}
+
+QString Startup::installationFolder(Prompt &prompt)
+{
+    const QString chosen = TDM::defaultExeFolder();
+    if (!qEnvironmentVariableIsEmpty("DOVRA_HOME") || !findFileAnyCase(chosen, QStringLiteral("Norvi.ini")).isEmpty()) return chosen;
+    const QString personal = Installation::personalFolder();
+    if (!QFileInfo::exists(personal)) {
+        QString message;
+        if (Installation::create(personal, false, &message) == Installation::Result::Created)
+            prompt.message(QStringLiteral("처음 시작하여 자료 폴더를 새로 만들었습니다.\n\n") + QDir::toNativeSeparators(personal)
+                           + QStringLiteral("\n\n이 폴더에 자료가 저장됩니다. 다른 PC의 서버에 접속하려면 이 폴더의 Norvi.ini를 고치세요."));
+        else
+            prompt.message(message);
+    }
+    return personal;
 }
 
 int Startup::start()

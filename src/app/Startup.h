@@ -35,7 +35,13 @@ public:
     TDM *dm() const { return m_dm.get(); }
     TFmMain *mainWindow() const { return m_main.get(); }
     bool splashShown() const { return m_splashShown; }
-    static void setUpApplication(); // translation, font, title
+    static void setUpApplication(); // translation, font, title, icon
+    // The installation folder the program runs on: DOVRA_HOME when set;
+    // else the program's own folder when it holds "Norvi.ini" (a folder
+    // made with dovra-setup beside the program); else the user's own folder
+    // (~/dovra), created with an empty database on the very first start
+    // (the user is told where). An existing folder is never changed.
+    static QString installationFolder(Prompt &prompt);
 
 private:
     QString m_exeFolder;

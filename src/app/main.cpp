@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     dovra::Startup::setUpApplication();
     dovra::QtPrompt prompt;
     app.setPrompt(&prompt);
-    dovra::Startup startup(dovra::TDM::defaultExeFolder(), prompt);
+    dovra::Startup startup(dovra::Startup::installationFolder(prompt), prompt);
     QObject::connect(&guard, &dovra::SingleInstance::activateRequested, [&startup] {
         QWidget *w = startup.mainWindow() && startup.mainWindow()->isVisible() ? startup.mainWindow()
                                                                                 : QApplication::activeWindow();

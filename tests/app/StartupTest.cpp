@@ -6,7 +6,9 @@
 #include "ui/Prompt.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -122,4 +124,39 @@ TEST(Startup, AnErrorEscapingAHandlerIsShownNotFatal)
     QCoreApplication::sendEvent(&target, &event);
     app->setPrompt(nullptr);
     EXPECT_EQ(prompt.texts(), QStringList(DovraApplication::unexpectedErrorMessage() + QStringLiteral("\n\nlost connection")));
+}
+
+// Started with no installation folder (an installed program, DOVRA_HOME
+// unset): the user's own folder is made once with its database, the user is
+// told where; later starts and an existing folder are left as they are.
+TEST(StartupFolder, FirstStartMakesThePersonalFolderOnce)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldDovra = qgetenv("DOVRA_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("DOVRA_HOME");
+    ScriptedPrompt prompt;
+    const QString folder = Startup::installationFolder(prompt);
+    EXPECT_EQ(folder, home.path() + QStringLiteral("/dovra/"));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("Norvi.ini")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("data/MYCAR.FDB")));
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("처음 시작하여 자료 폴더를 새로 만들었습니다.")));
+    // Once more: the same folder, nothing said, nothing made.
+    prompt.shown.clear();
+    EXPECT_EQ(Startup::installationFolder(prompt), folder);
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    // A folder of that name that is not an installation is never touched.
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile(folder + QStringLiteral("notes.txt")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(Startup::installationFolder(prompt), folder);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Norvi.ini")));
+    EXPECT_TRUE(prompt.shown.isEmpty());
+    // DOVRA_HOME still wins.
+    qputenv("DOVRA_HOME", home.path().toUtf8());
+    EXPECT_EQ(Startup::installationFolder(prompt), home.path() + QLatin1Char('/'));
+    qputenv("HOME", oldHome);
+    if (oldDovra.isEmpty()) qunsetenv("DOVRA_HOME");
+    else qputenv("DOVRA_HOME", oldDovra);
 }
