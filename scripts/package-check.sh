@@ -29,7 +29,7 @@ command -v dovra >/dev/null || fail "dovra not on the path after installing"
 # wait for the login window.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-result=$(env -u DOVRA_HOME HOME="$home" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
+result=$(env -u DOVRA_HOME -u QT_QPA_PLATFORM HOME="$home" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   dovra >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 60); do
