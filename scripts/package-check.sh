@@ -41,7 +41,7 @@ result=$(env -u DOVRA_HOME -u QT_QPA_PLATFORM HOME="$home" xvfb-run -a -s "-scre
     if xdotool search --name "사용자 로그인" >/dev/null 2>&1; then found=yes; break; fi
     sleep 0.5
   done
-  kill $pid 2>/dev/null; wait $pid 2>/dev/null
+  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
   echo $found')
 [ -f "$home/dovra/Norvi.ini" ] || fail "no per-user installation folder"
 [ -f "$home/dovra/data/MYCAR.FDB" ] || fail "no database in the per-user folder"

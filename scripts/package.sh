@@ -23,4 +23,4 @@ rm -f build-pkg/dovra_*.deb
 deb=$(ls build-pkg/dovra_*.deb)
 echo "package: $deb"
 # lintian's findings are printed; see the README for the ones that stay.
-lintian --no-tag-display-limit "$deb" || true
+lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" || true
