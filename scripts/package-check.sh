@@ -25,13 +25,12 @@ SUDO=""
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "./$deb" >/dev/null
 command -v dovra >/dev/null || fail "dovra not on the path after installing"
 
-# First start from the menu: under Xvfb, answer the first-start message and
-# wait for the login window.
+# First start from the menu (its desktop entry, through gtk-launch): under
+# Xvfb, answer the first-start message and wait for the login window.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 result=$(env -u DOVRA_HOME -u QT_QPA_PLATFORM HOME="$home" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
-  dovra >/dev/null 2>&1 &
-  pid=$!
+  gtk-launch dovra >/dev/null 2>&1
   for _ in $(seq 1 60); do
     if xdotool search --name "^Dovra$" >/dev/null 2>&1; then xdotool key Return; break; fi
     sleep 0.5
@@ -41,7 +40,7 @@ result=$(env -u DOVRA_HOME -u QT_QPA_PLATFORM HOME="$home" xvfb-run -a -s "-scre
     if xdotool search --name "사용자 로그인" >/dev/null 2>&1; then found=yes; break; fi
     sleep 0.5
   done
-  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
+  pkill -9 -x dovra 2>/dev/null || true
   echo $found')
 [ -f "$home/dovra/Norvi.ini" ] || fail "no per-user installation folder"
 [ -f "$home/dovra/data/MYCAR.FDB" ] || fail "no database in the per-user folder"
