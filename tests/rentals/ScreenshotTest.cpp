@@ -1,4 +1,5 @@
 #include "alarms/TFmAlarmShow.h"
+#include "admin/TFmBackup.h"
 #include "admin/TFmUser.h"
 #include "admin/TFmUserList.h"
 #include "app/Installation.h"
@@ -166,6 +167,8 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     fits(vendors, "TFmOil");
     TFmCarFeeList items(main.context());
     fits(items, "TFmCarFeeList");
+    TFmBackup backupWindow(main.context());
+    fits(backupWindow, "TFmBackup");
     TFmCarFeeCalc statistics(main.context(), 0);
     statistics.setQuickPeriod(1);
     fits(statistics, "TFmCarFeeCalc");
