@@ -23,16 +23,16 @@
 
 namespace dovra {
 
-CodeListPanel::CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent)
-    : QGroupBox(spec.title, parent)
+CodeListPanel::CodeListPanel(ScreenContext &context, Definition definition, QWidget *parent)
+    : QGroupBox(definition.title, parent)
     , m_ctx(context)
-    , m_spec(std::move(spec))
+    , m_def(std::move(definition))
 {
-    setObjectName(m_spec.gridName + QStringLiteral("Panel"));
+    setObjectName(m_def.gridName + QStringLiteral("Panel"));
     auto *form = new QGridLayout;
     QList<RowsModel::Column> columns;
-    for (int i = 0; i < m_spec.fields.size(); ++i) {
-        const Field &f = m_spec.fields[i];
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const Field &f = m_def.fields[i];
         QLineEdit *e;
         if (f.bytes == 0) {
             m_money = new MoneyEdit(nullptr, f.format);
@@ -51,11 +51,11 @@ CodeListPanel::CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent)
                                      : std::function<QString(const QVariant &)>(),
                         f.bytes == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter});
     }
-    const QStringList &names = m_spec.buttonNames;
+    const QStringList &names = m_def.buttonNames;
     m_add = makeButton(names.value(0), QStringLiteral("추가저장(&S)"));
     m_modify = makeButton(names.value(1), QStringLiteral("수정저장(&A)"));
     m_clear = makeButton(names.value(2), QStringLiteral("화면지우기(&E)"));
-    m_delete = makeButton(names.value(3), m_spec.deleteCaption);
+    m_delete = makeButton(names.value(3), m_def.deleteCaption);
     m_close = makeButton(names.value(4), QStringLiteral("종료(F12)"));
     connect(m_add, &QPushButton::clicked, this, [this] { save(false); });
     connect(m_modify, &QPushButton::clicked, this, [this] { save(true); });
@@ -68,12 +68,12 @@ CodeListPanel::CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent)
     buttons->addWidget(m_clear, 0, 2);
     buttons->addWidget(m_delete, 1, 0);
     buttons->addWidget(m_close, 1, 2);
-    m_close->setVisible(m_spec.withClose);
+    m_close->setVisible(m_def.withClose);
 
     m_model = new RowsModel(this);
     m_model->setColumns(columns);
     m_grid = new DataGrid;
-    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setObjectName(m_def.gridName);
     m_grid->setModel(m_model);
     // A narrow panel: the name takes what the other columns leave, nothing scrolls sideways.
     m_grid->horizontalHeader()->setStretchLastSection(false);
@@ -107,7 +107,7 @@ void CodeListPanel::setEditable(bool on)
 bool CodeListPanel::reload()
 {
     try {
-        m_model->setRows(m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From %1 Order By %2").arg(m_spec.table, keyColumn())));
+        m_model->setRows(m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From %1 Order By %2").arg(m_def.table, keyColumn())));
         m_open = true;
         return true;
     } catch (const DbError &) {
@@ -130,8 +130,8 @@ void CodeListPanel::select(int row)
 {
     if (!m_open || row < 0 || row >= m_model->rowCount()) return;
     m_grid->setCurrentRowIndex(row);
-    for (int i = 0; i < m_spec.fields.size(); ++i) {
-        const Field &f = m_spec.fields[i];
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const Field &f = m_def.fields[i];
         if (f.bytes == 0) m_money->setValue(valueMoney(m_model->value(row, f.column)));
         else input(i)->setText(m_model->text(row, f.column));
     }
@@ -140,8 +140,8 @@ void CodeListPanel::select(int row)
 
 void CodeListPanel::clearInputs()
 {
-    for (int i = 0; i < m_spec.fields.size(); ++i) {
-        if (m_spec.fields[i].bytes == 0) m_money->setValue(Money());
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        if (m_def.fields[i].bytes == 0) m_money->setValue(Money());
         else input(i)->clear();
     }
     m_loaded.clear();
@@ -152,12 +152,12 @@ void CodeListPanel::save(bool modify)
 {
     const QString name = TrimText(input(0)->text());
     if (name.isEmpty()) {
-        m_ctx.prompt.message(m_spec.nameMissing);
+        m_ctx.prompt.message(m_def.nameMissing);
         m_inputs.first()->setFocus();
         return;
     }
-    for (int i = 0; i < m_spec.fields.size(); ++i) {
-        const Field &f = m_spec.fields[i];
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const Field &f = m_def.fields[i];
         if (f.bytes > 0 && !checkBytes(m_ctx.prompt, input(i), TrimText(input(i)->text()), f.label.simplified(), f.bytes)) return;
         if (f.bytes == 0 && m_money->value().isNegative()) {
             m_ctx.prompt.message(f.label.simplified() + QStringLiteral("은(는) 0보다 작을 수 없습니다."));
@@ -175,8 +175,8 @@ void CodeListPanel::save(bool modify)
         }
     }
     QStringList columns, values, assigned;
-    for (int i = 0; i < m_spec.fields.size(); ++i) {
-        const Field &f = m_spec.fields[i];
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const Field &f = m_def.fields[i];
         columns << f.column;
         values << (f.bytes == 0 ? AmountText(m_money->value()) : QuotedText(input(i)->text()));
         assigned << f.column + QLatin1Char('=') + values.last();
@@ -186,16 +186,16 @@ void CodeListPanel::save(bool modify)
     const WriteResult written = writeInTransaction(db, [&] {
         if (modify)
             executeOnRow(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4")
-                                 .arg(m_spec.table, assigned.join(QStringLiteral(", ")), keyColumn(), QuotedText(loaded)));
+                                 .arg(m_def.table, assigned.join(QStringLiteral(", ")), keyColumn(), QuotedText(loaded)));
         else
             db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(m_spec.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+                           .arg(m_def.table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
     });
     switch (written) {
     case WriteResult::Written:
         break;
     case WriteResult::Failed:
-        m_ctx.prompt.message(m_spec.saveFailed);
+        m_ctx.prompt.message(m_def.saveFailed);
         return;
     case WriteResult::RowGone:
         m_ctx.prompt.message(rowChangedElsewhereMessage());
@@ -209,7 +209,7 @@ void CodeListPanel::save(bool modify)
     reload();
     moveTo(name);
     m_loaded = name;
-    if (m_spec.clearAfterSave) clearInputs();
+    if (m_def.clearAfterSave) clearInputs();
 }
 
 void CodeListPanel::deleteCurrent()
@@ -227,7 +227,7 @@ void CodeListPanel::deleteCurrent()
     const QString key = m_model->text(row, keyColumn());
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
-        executeOnRow(db, QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(m_spec.table, keyColumn(), QuotedText(key)));
+        executeOnRow(db, QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(m_def.table, keyColumn(), QuotedText(key)));
     });
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));

@@ -31,7 +31,7 @@ public:
         int bytes = 30;    // the column's size in CP949 bytes; 0 for a money input
         QString format;    // a money input's format ("#,0.#")
     };
-    struct Spec {
+    struct Definition {
         QString title;        // "주유소등록"
         QString table;        // "CarOilCom"
         QString gridName;     // "GridOilCom"
@@ -44,7 +44,7 @@ public:
         QString deleteCaption = QStringLiteral("삭 제(&D)");
     };
 
-    CodeListPanel(ScreenContext &context, Spec spec, QWidget *parent = nullptr);
+    CodeListPanel(ScreenContext &context, Definition definition, QWidget *parent = nullptr);
 
     // Opens the list; false when it could not be read (the list stays closed).
     bool reload();
@@ -66,11 +66,11 @@ signals:
     void closeRequested();
 
 private:
-    QString keyColumn() const { return m_spec.fields.first().column; }
+    QString keyColumn() const { return m_def.fields.first().column; }
     void moveTo(const QString &key);
 
     ScreenContext &m_ctx;
-    Spec m_spec;
+    Definition m_def;
     QList<QWidget *> m_inputs;
     MoneyEdit *m_money = nullptr;
     DataGrid *m_grid;

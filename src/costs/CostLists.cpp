@@ -16,10 +16,10 @@ namespace dovra {
 
 namespace {
 // One-column lists: the text is the key.
-CodeListPanel::Spec textListSpec(const QString &label, const QString &table, const QString &column, int bytes, const QString &missing,
+CodeListPanel::Definition textListDefinition(const QString &label, const QString &table, const QString &column, int bytes, const QString &missing,
                                  const QString &deleteCaption)
 {
-    CodeListPanel::Spec s{QString(),
+    CodeListPanel::Definition s{QString(),
                           table,
                           QStringLiteral("Grid_BaseDocu"),
                           {{"Ed_Consul", label, column, label, bytes, {}}},
@@ -39,7 +39,7 @@ TFmBaseSet::TFmBaseSet(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmBaseSet"));
     setWindowTitle(QStringLiteral("수리 내용 등록"));
-    m_panel = new CodeListPanel(m_ctx, textListSpec(QStringLiteral("수리내용"), QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), 100,
+    m_panel = new CodeListPanel(m_ctx, textListDefinition(QStringLiteral("수리내용"), QStringLiteral("CarRepair"), QStringLiteral("DOCUMENT"), 100,
                                                     QStringLiteral("수리내용을 입력하세요."), QStringLiteral("삭 제")));
     m_panel->setFlat(true);
     if (m_ctx.login.readOnlyB()) m_panel->setEditable(false);
@@ -69,7 +69,7 @@ TFmCarFeeList::TFmCarFeeList(ScreenContext context, QWidget *parent)
     setObjectName(QStringLiteral("TFmCarFeeList"));
     setWindowTitle(QStringLiteral("경비 항목 등록"));
     setModal(true);
-    m_panel = new CodeListPanel(m_ctx, textListSpec(QStringLiteral("경비항목"), QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), 20,
+    m_panel = new CodeListPanel(m_ctx, textListDefinition(QStringLiteral("경비항목"), QStringLiteral("CarFeeList"), QStringLiteral("FEELIST"), 20,
                                                     QStringLiteral("경비 항목을 입력하세요."), QStringLiteral("삭 제(&D)")));
     m_panel->setFlat(true);
     if (m_ctx.login.readOnlyB()) m_panel->setEditable(false);

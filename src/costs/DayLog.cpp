@@ -28,18 +28,18 @@
 
 namespace dovra {
 
-DayLog::DayLog(ScreenContext context, Spec spec, QWidget *parent)
+DayLog::DayLog(ScreenContext context, Definition definition, QWidget *parent)
     : QWidget(parent)
     , m_ctx(std::move(context))
-    , m_spec(std::move(spec))
+    , m_def(std::move(definition))
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_def.objectName);
+    setWindowTitle(m_def.caption);
 
     DeWorkDay = new DateEdit;
     DeWorkDay->setObjectName(QStringLiteral("DeWorkDay"));
     DeWorkDay->setDateText(dateToText(QDate::currentDate()));
-    DeWorkDay->setAccessibleName(m_spec.dayCaption);
+    DeWorkDay->setAccessibleName(m_def.dayCaption);
     CbMiSaYong = new QCheckBox(QStringLiteral("미사용 차량 표시 안함"));
     CbMiSaYong->setObjectName(QStringLiteral("CbMiSaYong"));
     CbMiSaYong->setChecked(Settings::read(m_ctx.dm, QStringLiteral("MISAYOUG"), QStringLiteral("YES")) == QLatin1String("YES"));
@@ -48,7 +48,7 @@ DayLog::DayLog(ScreenContext context, Spec spec, QWidget *parent)
     });
     BtnPrint = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
     connect(BtnPrint, &QPushButton::clicked, this, [this] {
-        TFmCarFeeCalc statistics(m_ctx, m_spec.statisticsItem, this);
+        TFmCarFeeCalc statistics(m_ctx, m_def.statisticsItem, this);
         statistics.exec();
     });
 
@@ -70,9 +70,9 @@ DayLog::DayLog(ScreenContext context, Spec spec, QWidget *parent)
         for (QPushButton *b : {m_add, m_modify, m_clear, m_delete}) b->setEnabled(false);
 
     m_model = new RowsModel(this);
-    m_model->setColumns(m_spec.columns);
+    m_model->setColumns(m_def.columns);
     m_grid = new DataGrid;
-    m_grid->setObjectName(m_spec.gridName);
+    m_grid->setObjectName(m_def.gridName);
     m_grid->setModel(m_model);
     connect(m_grid, &DataGrid::rowChosen, this, &DayLog::loadRow);
 
@@ -93,7 +93,7 @@ void DayLog::placeInput(QGridLayout *entry, int row, int col, const QString &lab
 
 void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
 {
-    auto *dayCaption = makeButton(QStringLiteral("BtnWorkDay"), m_spec.dayCaption);
+    auto *dayCaption = makeButton(QStringLiteral("BtnWorkDay"), m_def.dayCaption);
     dayCaption->setFocusPolicy(Qt::NoFocus);
     auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검 색(&F2)"));
     auto *closeButton = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
@@ -112,7 +112,7 @@ void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_add, m_modify, m_clear, m_delete}) buttons->addWidget(b);
     buttons->addStretch();
-    auto *entryBox = new QGroupBox(m_spec.entryTitle);
+    auto *entryBox = new QGroupBox(m_def.entryTitle);
     auto *entryLayout = new QVBoxLayout(entryBox);
     entryLayout->addLayout(entry);
     entryLayout->addLayout(buttons);
@@ -132,15 +132,15 @@ void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
 bool DayLog::dateOk()
 {
     if (DeWorkDay->hasValidDate()) return true;
-    m_ctx.prompt.message(m_spec.dateMessage);
+    m_ctx.prompt.message(m_def.dateMessage);
     DeWorkDay->setFocus();
     return false;
 }
 
 QString DayLog::listSql(const QString &day) const
 {
-    return QStringLiteral("Select * From ") + m_spec.table + QStringLiteral(" Where WorkDay=") + QuotedText(day)
-           + m_ctx.login.ownRowsFilter() + QStringLiteral(" Order By CarNo,") + m_spec.idColumn;
+    return QStringLiteral("Select * From ") + m_def.table + QStringLiteral(" Where WorkDay=") + QuotedText(day)
+           + m_ctx.login.ownRowsFilter() + QStringLiteral(" Order By CarNo,") + m_def.idColumn;
 }
 
 bool DayLog::readList(const QString &day, bool reportErrors)
@@ -164,7 +164,7 @@ bool DayLog::readList(const QString &day, bool reportErrors)
     m_open = true;
     m_listDate = day;
     if (reconnected) {
-        m_ctx.dm.CurrentScreen = m_spec.currentScreen;
+        m_ctx.dm.CurrentScreen = m_def.currentScreen;
         if (m_ctx.refreshOpenScreens) m_ctx.refreshOpenScreens();
     }
     return true;
@@ -195,7 +195,7 @@ void DayLog::loadRow(int row)
     if (row < 0 || row >= m_model->rowCount()) return;
     m_grid->setCurrentRowIndex(row);
     const DbRows &rows = m_model->rows();
-    m_loadedId = rows.integer(row, m_spec.idColumn);
+    m_loadedId = rows.integer(row, m_def.idColumn);
     if (loadSetsDay()) DeWorkDay->setDateText(rows.text(row, QStringLiteral("WORKDAY")));
     EdCarNo->setText(rows.text(row, QStringLiteral("CARNO")));
     EdCarName->setText(rows.text(row, QStringLiteral("CARNAME")));
@@ -232,22 +232,22 @@ void DayLog::save(bool modify)
             return;
         }
         const int current = m_grid->currentRowIndex();
-        if (m_loadedId <= 0 || current < 0 || m_model->rows().integer(current, m_spec.idColumn) != m_loadedId) {
-            m_ctx.prompt.message(m_spec.modifyRefused);
+        if (m_loadedId <= 0 || current < 0 || m_model->rows().integer(current, m_def.idColumn) != m_loadedId) {
+            m_ctx.prompt.message(m_def.modifyRefused);
             return;
         }
     }
     const QString day = DeWorkDay->dateText().trimmed();
     const bool dayChanged = day != m_listDate;
-    if (dayChanged && m_spec.dayMessageFirst) m_ctx.prompt.message(m_spec.dayChangedMessage);
+    if (dayChanged && m_def.dayMessageFirst) m_ctx.prompt.message(m_def.dayChangedMessage);
     DbConnection &db = m_ctx.dm.AdoConnR;
     qlonglong saved = m_loadedId;
     const WriteResult written = writeInTransaction(db, [&] {
         if (!modify) {
-            const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_spec.idColumn);
+            const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_def.idColumn);
             if (!r.returned.isEmpty()) saved = valueInteger(r.returned.rows[0][0]);
         } else {
-            executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_spec.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
+            executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
         }
     });
     switch (written) {
@@ -258,7 +258,7 @@ void DayLog::save(bool modify)
                                             "만약 등록이 안된 차량인 경우 먼저 차량 등록 메뉴에서 차량을 등록하세요."));
         return;
     case WriteResult::ConnectionLost:
-        m_ctx.prompt.message(m_spec.saveLostNetwork);
+        m_ctx.prompt.message(m_def.saveLostNetwork);
         readList(m_listDate, true);
         return;
     case WriteResult::RowGone:
@@ -268,9 +268,9 @@ void DayLog::save(bool modify)
         return;
     }
     m_loadedId = saved;
-    if (dayChanged && !m_spec.dayMessageFirst) m_ctx.prompt.message(m_spec.dayChangedMessage);
+    if (dayChanged && !m_def.dayMessageFirst) m_ctx.prompt.message(m_def.dayChangedMessage);
     readList(day, true);
-    const int r = m_model->find(m_spec.idColumn, QString::number(saved));
+    const int r = m_model->find(m_def.idColumn, QString::number(saved));
     if (r >= 0) m_grid->setCurrentRowIndex(r);
 }
 
@@ -286,10 +286,10 @@ void DayLog::deleteRow()
         return;
     }
     const int current = std::max(0, m_grid->currentRowIndex());
-    const qlonglong id = m_model->rows().integer(current, m_spec.idColumn);
+    const qlonglong id = m_model->rows().integer(current, m_def.idColumn);
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
-        db.execute(QStringLiteral("delete from ") + m_spec.table + QStringLiteral(" where ") + m_spec.idColumn + QLatin1Char('=')
+        db.execute(QStringLiteral("delete from ") + m_def.table + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=')
                    + QuotedText(QString::number(id)));
     });
     if (written == WriteResult::ConnectionLost) {

@@ -26,7 +26,7 @@ class KeyNav;
 class DayLog : public QWidget, public Refreshable {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Definition {
         QString objectName;        // "TFmCarOil"
         QString caption;           // "연료 현황"
         QString dayCaption;        // the caption button before the date box: "연료 보충일자"
@@ -44,7 +44,7 @@ public:
         int statisticsItem = 0;    // the output "기간조회·인쇄(&P)" opens the statistics screen on
     };
 
-    DayLog(ScreenContext context, Spec spec, QWidget *parent = nullptr);
+    DayLog(ScreenContext context, Definition definition, QWidget *parent = nullptr);
 
     // "검 색(&F2)": the rows of the date box's day; false when nothing was read.
     bool search();
@@ -86,7 +86,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
     ScreenContext m_ctx;
-    Spec m_spec;
+    Definition m_def;
     DateEdit *DeWorkDay;
     QCheckBox *CbMiSaYong;
     QLineEdit *EdCarNo, *EdCarName;

@@ -24,7 +24,7 @@
 namespace dovra {
 
 namespace {
-DayLog::Spec expenseLogSpec()
+DayLog::Definition expenseLogDefinition()
 {
     return {QStringLiteral("TFmCarFee"),
             QStringLiteral("기타 경비"),
@@ -51,7 +51,7 @@ DayLog::Spec expenseLogSpec()
 } // namespace
 
 TFmCarFee::TFmCarFee(ScreenContext context, QWidget *parent)
-    : DayLog(std::move(context), expenseLogSpec(), parent)
+    : DayLog(std::move(context), expenseLogDefinition(), parent)
 {
     runItemList = [](TFmCarFee &log) {
         TFmCarFeeList list(log.m_ctx, &log);

@@ -28,7 +28,7 @@
 namespace dovra {
 
 namespace {
-DayLog::Spec repairLogSpec()
+DayLog::Definition repairLogDefinition()
 {
     const auto won = [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -59,7 +59,7 @@ DayLog::Spec repairLogSpec()
 } // namespace
 
 TFmCarFix::TFmCarFix(ScreenContext context, QWidget *parent)
-    : DayLog(std::move(context), repairLogSpec(), parent)
+    : DayLog(std::move(context), repairLogDefinition(), parent)
 {
     CeMile = new MoneyEdit;
     CeMile->setObjectName(QStringLiteral("CeMile"));

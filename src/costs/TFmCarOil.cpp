@@ -22,7 +22,7 @@
 namespace dovra {
 
 namespace {
-DayLog::Spec fuelLogSpec()
+DayLog::Definition fuelLogDefinition()
 {
     const auto fmt = [](const QString &format) { return [format](const QVariant &v) { return formatValue(v, format); }; };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -54,7 +54,7 @@ DayLog::Spec fuelLogSpec()
 } // namespace
 
 TFmCarOil::TFmCarOil(ScreenContext context, QWidget *parent)
-    : DayLog(std::move(context), fuelLogSpec(), parent)
+    : DayLog(std::move(context), fuelLogDefinition(), parent)
 {
     auto text = [](const char *name, int bytes) {
         auto *e = new QLineEdit;

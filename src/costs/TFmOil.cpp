@@ -16,7 +16,7 @@
 namespace dovra {
 
 namespace {
-CodeListPanel::Spec vendorSpec(const QString &title, const QString &table, const QString &grid, const QString &what,
+CodeListPanel::Definition vendorDefinition(const QString &title, const QString &table, const QString &grid, const QString &what,
                                const char *nameInput, const char *telInput, const char *addrInput, const QString &suffix)
 {
     return {title,
@@ -41,9 +41,9 @@ TFmOil::TFmOil(ScreenContext context, QWidget *parent)
     setModal(true);
     Schema::upgradeAtVendorLists(m_ctx.dm.AdoConnR);
 
-    m_shops = new CodeListPanel(m_ctx, vendorSpec(QStringLiteral("수리업체등록"), QStringLiteral("CarFixCom"), QStringLiteral("GridFixCom"),
+    m_shops = new CodeListPanel(m_ctx, vendorDefinition(QStringLiteral("수리업체등록"), QStringLiteral("CarFixCom"), QStringLiteral("GridFixCom"),
                                                   QStringLiteral("수리업체명"), "EdFixCom", "EdFixTel", "EdFixAddr", QStringLiteral("_Fix")));
-    m_stations = new CodeListPanel(m_ctx, vendorSpec(QStringLiteral("주유소등록"), QStringLiteral("CarOilCom"), QStringLiteral("GridOilCom"),
+    m_stations = new CodeListPanel(m_ctx, vendorDefinition(QStringLiteral("주유소등록"), QStringLiteral("CarOilCom"), QStringLiteral("GridOilCom"),
                                                      QStringLiteral("주유소명"), "EdOilCom", "EdOilTel", "EdOilAddr", QStringLiteral("_Oil")));
     m_fuels = new CodeListPanel(m_ctx, {QStringLiteral("연료단가등록"),
                                         QStringLiteral("Oil"),
