@@ -159,11 +159,8 @@ void CodeListPanel::save(bool modify)
     for (int i = 0; i < m_def.fields.size(); ++i) {
         const Field &f = m_def.fields[i];
         if (f.bytes > 0 && !checkBytes(m_ctx.prompt, input(i), TrimText(input(i)->text()), f.label.simplified(), f.bytes)) return;
-        if (f.bytes == 0 && m_money->value().isNegative()) {
-            m_ctx.prompt.message(f.label.simplified() + QStringLiteral("은(는) 0보다 작을 수 없습니다."));
-            m_money->setFocus();
+        if (f.bytes == 0 && !checkNotNegative(m_ctx.prompt, {m_money}, f.label.simplified() + QStringLiteral("은(는) 0보다 작을 수 없습니다.")))
             return;
-        }
     }
     // Modify on an empty list adds the row.
     if (modify && m_model->rowCount() == 0) modify = false;
@@ -214,15 +211,7 @@ void CodeListPanel::save(bool modify)
 
 void CodeListPanel::deleteCurrent()
 {
-    if (!m_open) {
-        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
-        return;
-    }
-    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::Yes)) return;
-    if (m_model->rowCount() == 0) {
-        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
-        return;
-    }
+    if (!confirmDelete(m_ctx.prompt, m_open, m_model->rowCount())) return;
     const int row = std::max(0, m_grid->currentRowIndex());
     const QString key = m_model->text(row, keyColumn());
     DbConnection &db = m_ctx.dm.AdoConnR;

@@ -150,7 +150,7 @@ bool DayLog::readList(const QString &day, bool reportErrors)
     const bool ok = m_ctx.dm.withReconnect(
         [&] {
             rows = m_ctx.dm.AdoConnR.query(listSql(day));
-            addComputedColumns(rows);
+            afterRead(rows);
         },
         nullptr, &reconnected);
     if (!ok) {
@@ -276,15 +276,7 @@ void DayLog::save(bool modify)
 
 void DayLog::deleteRow()
 {
-    if (!m_open) {
-        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
-        return;
-    }
-    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::Yes)) return;
-    if (m_model->rowCount() == 0) {
-        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
-        return;
-    }
+    if (!confirmDelete(m_ctx.prompt, m_open, m_model->rowCount())) return;
     const int current = std::max(0, m_grid->currentRowIndex());
     const qlonglong id = m_model->rows().integer(current, m_def.idColumn);
     DbConnection &db = m_ctx.dm.AdoConnR;

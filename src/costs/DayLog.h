@@ -73,8 +73,8 @@ protected:
     virtual QString updateSql(const QString &day) const = 0;
     // Runs first in every search (the expense log refills its item box there).
     virtual void beforeSearch() {}
-    // Extra columns computed for the rows read (the fuel log's stretches).
-    virtual void addComputedColumns(DbRows &) {}
+    // Work on the rows just read: extra columns (the fuel log's stretches) or related reads.
+    virtual void afterRead(DbRows &) {}
     // After a vehicle was picked into the number and name boxes; returns
     // where the focus goes next.
     virtual QWidget *vehiclePicked() = 0;

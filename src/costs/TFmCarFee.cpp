@@ -164,12 +164,7 @@ bool TFmCarFee::checkInputs()
     if (!checkBytes(m_ctx.prompt, EdFeeContent, TrimText(EdFeeContent->text()), QStringLiteral("세부사항"), 40)
         || !checkBytes(m_ctx.prompt, EdMemo, TrimText(EdMemo->text()), QStringLiteral("비고"), 50))
         return false;
-    if (CeFee->value().isNegative()) {
-        m_ctx.prompt.message(QStringLiteral("경비금액은 0보다 작을 수 없습니다."));
-        CeFee->setFocus();
-        return false;
-    }
-    return true;
+    return checkNotNegative(m_ctx.prompt, {CeFee}, QStringLiteral("경비금액은 0보다 작을 수 없습니다."));
 }
 
 // The vehicle name is stored with the row, as the fuel and repair logs do:

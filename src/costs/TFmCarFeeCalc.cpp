@@ -411,23 +411,38 @@ QString TFmCarFeeCalc::vehicleLabel() const
     return RgCar->checkedId() == 1 ? QStringLiteral("차량 : ") + TrimText(EdCarNo->text()) : QStringLiteral("차량 : 전체");
 }
 
+// Both dates real, and a vehicle number when one vehicle is chosen; false after telling the user.
+bool TFmCarFeeCalc::periodAndVehicleOk()
+{
+    for (DateEdit *d : {DeGiGan1, DeGiGan2}) {
+        if (!d->hasValidDate()) {
+            m_ctx.prompt.message(QStringLiteral("날짜를 바르게 입력하세요"));
+            d->setFocus();
+            return false;
+        }
+    }
+    if (RgCar->checkedId() == 1 && TrimText(EdCarNo->text()).isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("차량번호를 입력하세요"));
+        EdCarNo->setFocus();
+        return false;
+    }
+    return true;
+}
+
+std::optional<DbRows> TFmCarFeeCalc::listWithRows(int item)
+{
+    std::optional<DbRows> list = buildList(item);
+    if (list && list->isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
+        return std::nullopt;
+    }
+    return list;
+}
+
 std::optional<DbRows> TFmCarFeeCalc::buildList(int item, bool withChecks, bool withFilters)
 {
     const Kind kind = kOutputs[item].kind;
-    if (withChecks) {
-        for (DateEdit *d : {DeGiGan1, DeGiGan2}) {
-            if (!d->hasValidDate()) {
-                m_ctx.prompt.message(QStringLiteral("날짜를 바르게 입력하세요"));
-                d->setFocus();
-                return std::nullopt;
-            }
-        }
-        if (RgCar->checkedId() == 1 && TrimText(EdCarNo->text()).isEmpty()) {
-            m_ctx.prompt.message(QStringLiteral("차량번호를 입력하세요"));
-            EdCarNo->setFocus();
-            return std::nullopt;
-        }
-    }
+    if (withChecks && !periodAndVehicleOk()) return std::nullopt;
     if (withFilters) {
         const QString what = kind == Repairs ? QStringLiteral("수리내용") : kind == Fuel ? QStringLiteral("주유소명") : QStringLiteral("기타경비");
         if (CheckBox1->isChecked() && TrimText(EdCarUser->text()).isEmpty()) {
@@ -478,12 +493,8 @@ std::optional<ReportDocument> TFmCarFeeCalc::buildReport()
     const int item = output();
     const QString from = DeGiGan1->dateText().trimmed(), to = DeGiGan2->dateText().trimmed();
     if (item != kCombined) {
-        const std::optional<DbRows> list = buildList(item);
+        const std::optional<DbRows> list = listWithRows(item);
         if (!list) return std::nullopt;
-        if (list->isEmpty()) {
-            m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
-            return std::nullopt;
-        }
         const Kind kind = kOutputs[item].kind;
         const QString company = reportCompanyName(m_ctx.dm);
         const CostPrintScope scope{from, to, vehicleLabel(), kOutputs[item].byVehicle ? QStringLiteral("CARNO") : dateColumnOf(kind), company};
@@ -530,12 +541,8 @@ std::optional<SheetLayout> TFmCarFeeCalc::buildSheet()
     const int item = output();
     SheetLayout sheet;
     if (item != kCombined) {
-        const std::optional<DbRows> list = buildList(item);
+        const std::optional<DbRows> list = listWithRows(item);
         if (!list) return std::nullopt;
-        if (list->isEmpty()) {
-            m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
-            return std::nullopt;
-        }
         const Kind kind = kOutputs[item].kind;
         sheet.sheetName = sheetTitleOf(kind);
         sheet.sections.append(sheetSection(kind, *list, kOutputs[item].byVehicle ? QStringLiteral("CARNO") : dateColumnOf(kind)));
@@ -570,18 +577,7 @@ QString TFmCarFeeCalc::exportSheet()
 // that meet the period.
 bool TFmCarFeeCalc::loadCostRecords(QStringList *cars, QMap<QString, QString> *names, QList<CostRecord> *records, QList<RentalRecord> *rentals)
 {
-    for (DateEdit *d : {DeGiGan1, DeGiGan2}) {
-        if (!d->hasValidDate()) {
-            m_ctx.prompt.message(QStringLiteral("날짜를 바르게 입력하세요"));
-            d->setFocus();
-            return false;
-        }
-    }
-    if (RgCar->checkedId() == 1 && TrimText(EdCarNo->text()).isEmpty()) {
-        m_ctx.prompt.message(QStringLiteral("차량번호를 입력하세요"));
-        EdCarNo->setFocus();
-        return false;
-    }
+    if (!periodAndVehicleOk()) return false;
     const QString from = QuotedText(DeGiGan1->dateText()), to = QuotedText(DeGiGan2->dateText());
     const QString one = RgCar->checkedId() == 1 ? QStringLiteral(" and A.CarNo=") + QuotedText(EdCarNo->text()) : QString();
     const QString own = m_ctx.login.ownRowsFilter(QStringLiteral("A.userno"));

@@ -75,6 +75,9 @@ private:
     QString periodLabel() const;
     QString vehicleLabel() const;
     bool probe();
+    bool periodAndVehicleOk();
+    // buildList, with "등록된 자료가 없습니다." for an empty one.
+    std::optional<DbRows> listWithRows(int item);
     void outputChanged();
     bool loadCostRecords(QStringList *cars, QMap<QString, QString> *names, QList<CostRecord> *records, QList<RentalRecord> *rentals);
 

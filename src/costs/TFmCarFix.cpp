@@ -162,7 +162,7 @@ QWidget *TFmCarFix::vehiclePicked()
     return CeMile;
 }
 
-void TFmCarFix::addComputedColumns(DbRows &rows)
+void TFmCarFix::afterRead(DbRows &rows)
 {
     // The parts issued for the current (first) repair; an old database
     // without the table still has a working repair log.
@@ -202,14 +202,7 @@ bool TFmCarFix::checkInputs()
         || !checkBytes(m_ctx.prompt, MmSuRi, TrimText(MmSuRi->storedText()), QStringLiteral("수리내용"), ContentsBox::kMaxBytes)
         || !checkBytes(m_ctx.prompt, EdBiGo, TrimText(EdBiGo->text()), QStringLiteral("비고"), 100))
         return false;
-    for (MoneyEdit *e : {CeMile, CeSuRiBi}) {
-        if (e->value().isNegative()) {
-            m_ctx.prompt.message(QStringLiteral("마일리지와 수리비는 0보다 작을 수 없습니다."));
-            e->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return checkNotNegative(m_ctx.prompt, {CeMile, CeSuRiBi}, QStringLiteral("마일리지와 수리비는 0보다 작을 수 없습니다."));
 }
 
 // Built by concatenation: typed text never meets a placeholder. The exit

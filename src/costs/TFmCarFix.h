@@ -36,7 +36,7 @@ protected:
     QString updateSql(const QString &day) const override;
     QWidget *vehiclePicked() override;
     bool loadSetsDay() const override { return true; }
-    void addComputedColumns(DbRows &rows) override;
+    void afterRead(DbRows &rows) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

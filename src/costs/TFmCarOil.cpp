@@ -154,14 +154,8 @@ bool TFmCarOil::checkInputs()
     if (!checkBytes(m_ctx.prompt, EdCarOil, TrimText(EdCarOil->text()), QStringLiteral("연료명"), 20)
         || !checkBytes(m_ctx.prompt, EdCarOilCom, TrimText(EdCarOilCom->text()), QStringLiteral("주유소명"), 30))
         return false;
-    for (MoneyEdit *e : {CeOilDanGa, CeOilMoney, CeOilLiter, CeMile}) {
-        if (e->value().isNegative()) {
-            m_ctx.prompt.message(QStringLiteral("단가, 금액, 주유량과 마일리지는 0보다 작을 수 없습니다."));
-            e->setFocus();
-            return false;
-        }
-    }
-    return true;
+    return checkNotNegative(m_ctx.prompt, {CeOilDanGa, CeOilMoney, CeOilLiter, CeMile},
+                            QStringLiteral("단가, 금액, 주유량과 마일리지는 0보다 작을 수 없습니다."));
 }
 
 // Built by concatenation: typed text never meets a placeholder.
@@ -186,7 +180,7 @@ QString TFmCarOil::updateSql(const QString &day) const
 
 // The two columns at the right: each refuelling's distance since the
 // vehicle's previous reading (its highest before it) and the economy.
-void TFmCarOil::addComputedColumns(DbRows &rows)
+void TFmCarOil::afterRead(DbRows &rows)
 {
     rows.columns << QStringLiteral("DISTANCE") << QStringLiteral("ECONOMY");
     for (int r = 0; r < rows.size(); ++r) {

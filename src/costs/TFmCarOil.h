@@ -25,7 +25,7 @@ protected:
     bool checkInputs() override;
     QString insertSql(const QString &day) const override;
     QString updateSql(const QString &day) const override;
-    void addComputedColumns(DbRows &rows) override;
+    void afterRead(DbRows &rows) override;
     QWidget *vehiclePicked() override;
 
 private:

@@ -1,11 +1,38 @@
 #include "InputLimits.h"
 
+#include "Inputs.h"
 #include "Prompt.h"
 #include "data/Cp949.h"
 
 #include <QWidget>
 
 namespace dovra {
+
+bool checkNotNegative(Prompt &prompt, const QList<MoneyEdit *> &inputs, const QString &message)
+{
+    for (MoneyEdit *e : inputs) {
+        if (e->value().isNegative()) {
+            prompt.message(message);
+            e->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool confirmDelete(Prompt &prompt, bool listOpen, int rowCount)
+{
+    if (!listOpen) {
+        prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
+        return false;
+    }
+    if (!prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::Yes)) return false;
+    if (rowCount == 0) {
+        prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
+        return false;
+    }
+    return true;
+}
 
 bool checkBytes(Prompt &prompt, QWidget *input, const QString &text, const QString &label, int maxBytes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QLineEdit;
@@ -8,6 +9,7 @@ class QWidget;
 
 namespace dovra {
 
+class MoneyEdit;
 class Prompt;
 
 // Text columns count CP949 bytes (a Hangul syllable takes two). An input is
@@ -15,5 +17,14 @@ class Prompt;
 // long, or holds a character the code page cannot store, is refused with a
 // message and the input gets the focus — it is never cut silently.
 bool checkBytes(Prompt &prompt, QWidget *input, const QString &text, const QString &label, int maxBytes);
+
+// Amounts, litres and readings are never negative: false after telling the
+// user (message) and focusing the first negative box.
+bool checkNotNegative(Prompt &prompt, const QList<MoneyEdit *> &inputs, const QString &message);
+
+// The steps before deleting a list's current row: the list must be open,
+// the user says Yes to "지금 선택한 자료를 삭제 하시겠습니까?", and the list
+// holds a row. False after telling the user why not.
+bool confirmDelete(Prompt &prompt, bool listOpen, int rowCount);
 
 } // namespace dovra

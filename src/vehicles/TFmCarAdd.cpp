@@ -640,15 +640,7 @@ void TFmCarAdd::savePeriod(bool modify)
 
 void TFmCarAdd::deletePeriod()
 {
-    if (!m_listOpen) {
-        m_ctx.prompt.message(QStringLiteral("자료를 먼저 검색하세요."));
-        return;
-    }
-    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), kQuestion, Prompt::Button::Yes)) return;
-    if (QyCheck->rowCount() == 0) {
-        m_ctx.prompt.message(QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다."));
-        return;
-    }
+    if (!confirmDelete(m_ctx.prompt, m_listOpen, QyCheck->rowCount())) return;
     const int row = GridCheck->currentRowIndex() >= 0 ? GridCheck->currentRowIndex() : 0;
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
