@@ -207,14 +207,13 @@ void TFmUserList::deleteCurrent()
     const QString serial = m_model->text(row, QStringLiteral("SEQNO"));
     const QString following = row + 1 < m_model->rowCount() ? m_model->text(row + 1, QStringLiteral("SEQNO")) : QString();
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
-        const auto result = m_dm.AdoConnR.execute(QStringLiteral("DELETE FROM CARUSERLIST WHERE SEQNO=%1").arg(QuotedText(serial)));
-        if (result.affected == 0) throw DbError(QStringLiteral("row is gone"));
+        executeOnRow(m_dm.AdoConnR, QStringLiteral("DELETE FROM CARUSERLIST WHERE SEQNO=%1").arg(QuotedText(serial)));
     });
     if (written == WriteResult::ConnectionLost) {
         m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         return;
     }
-    if (written == WriteResult::Failed) {
+    if (written == WriteResult::Failed || written == WriteResult::RowGone) {
         m_prompt.message(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\n\n"
                                         "화면을 최근 자료로 갱신 하겠습니다."));
         reload();

@@ -22,7 +22,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
@@ -49,9 +48,6 @@ protected:
         QScrollArea::closeEvent(event);
     }
 };
-} // namespace
-
-namespace {
 
 const QString kReconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 불러오세요.");
 const QString kWindowsOpenForBackup = QStringLiteral("주의) 작업하고 있는 창이 열려 있어서 백업/복구 작업을 진행 할 수 없습니다. \n"
@@ -107,7 +103,7 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     // the arrows move it) is scrolled into view.
     connect(qApp, &QApplication::focusChanged, this, [](QWidget *, QWidget *now) {
         for (QWidget *p = now ? now->parentWidget() : nullptr; p && !p->isWindow(); p = p->parentWidget())
-            if (auto *scroll = qobject_cast<QScrollArea *>(p); scroll && scroll->objectName() == QLatin1String("ScreenScroll")) {
+            if (auto *scroll = dynamic_cast<ScreenScroll *>(p)) {
                 scroll->ensureWidgetVisible(now, 8, 8);
                 return;
             }
@@ -310,8 +306,7 @@ int TFmMain::openChildCount() const
 QWidget *TFmMain::screenIn(QMdiSubWindow *window)
 {
     QWidget *w = window->widget();
-    if (auto *scroll = qobject_cast<QScrollArea *>(w); scroll && scroll->objectName() == QLatin1String("ScreenScroll"))
-        return scroll->widget();
+    if (auto *scroll = dynamic_cast<ScreenScroll *>(w)) return scroll->widget();
     return w;
 }
 

@@ -9,7 +9,6 @@
 
 namespace dovra {
 
-
 DbConnection::DbConnection(std::function<Target()> beforeConnect)
     : m_beforeConnect(std::move(beforeConnect))
 {

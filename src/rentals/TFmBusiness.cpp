@@ -372,14 +372,13 @@ void TFmBusiness::deleteClient()
                                                        : (row > 0 ? m_model->text(row - 1, QStringLiteral("CUSTNO")) : QString());
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
-        if (db.execute(QStringLiteral("DELETE FROM BUSINESS WHERE CARNO=%1").arg(QuotedText(name))).affected == 0)
-            throw DbError(QStringLiteral("row is gone"));
+        executeOnRow(db, QStringLiteral("DELETE FROM BUSINESS WHERE CARNO=%1").arg(QuotedText(name)));
     });
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         return;
     }
-    if (written == WriteResult::Failed) {
+    if (written == WriteResult::Failed || written == WriteResult::RowGone) {
         m_ctx.prompt.message(QStringLiteral("다른 사용자에 의해 지금 자료가 삭제 되었거나 수정 되어 있어서 삭제할 수 없습니다.\n\n"
                                             "화면을 최근 자료로 갱신 하겠습니다."));
         reload();
