@@ -5,6 +5,7 @@
 #include "data/TDM.h"
 #include "ui/DataGrid.h"
 #include "ui/Prompt.h"
+#include "ui/Widgets.h"
 
 #include <QAction>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -138,9 +138,7 @@ void QtReportOutput::preview(const ReportDocument &doc)
             (void)dialog;
         });
     }
-    QSize size(1000, 760);
-    if (QScreen *screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    dialog.resize(size);
+    resizeWithinScreen(&dialog, QSize(1000, 760));
     dialog.exec();
 }
 

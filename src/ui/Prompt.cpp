@@ -1,4 +1,5 @@
 #include "Prompt.h"
+#include "Widgets.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -6,7 +7,6 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
-#include <QScreen>
 
 namespace dovra {
 
@@ -56,9 +56,7 @@ QString runFileDialog(QWidget *parent, const QString &caption, const QString &pa
     if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setProxyModel(new KoreanFileList(&dialog));
     // Wide enough for the date column.
-    QSize size(860, 500);
-    if (QScreen *screen = dialog.screen()) size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 48));
-    dialog.resize(size);
+    resizeWithinScreen(&dialog, QSize(860, 500));
     if (dialog.exec() != QDialog::Accepted) return QString();
     return dialog.selectedFiles().value(0);
 }

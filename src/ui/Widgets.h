@@ -26,6 +26,15 @@ inline QLabel *makeLabel(const QString &text, QWidget *buddy)
     return l;
 }
 
+// Gives a top-level window the wanted size, within its screen (a small
+// office screen must show it whole, frame included).
+inline void resizeWithinScreen(QWidget *window, QSize wanted)
+{
+    if (QScreen *s = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        wanted = wanted.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+    window->resize(wanted);
+}
+
 // Puts a top-level window in the middle of its screen (the main window
 // behind a dialog may not be shown yet, or be elsewhere).
 inline void centreOnScreen(QWidget *window)
