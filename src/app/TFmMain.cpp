@@ -36,7 +36,13 @@ namespace {
 // closes the screen itself, which may refuse, as if it sat in the window alone.
 class ScreenScroll : public QScrollArea {
 public:
-    ScreenScroll() { setObjectName(QStringLiteral("ScreenScroll")); }
+    ScreenScroll()
+    {
+        setObjectName(QStringLiteral("ScreenScroll"));
+        // The keyboard belongs to the screen's inputs (and its F2/F12 keys to the screen), never to the frame.
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setFocusPolicy(Qt::NoFocus);
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -178,6 +180,27 @@ TEST_F(MainWindow, RefreshOpenScreensSkipsTheScreenThatReconnected)
     dm->CurrentScreen = QStringLiteral("CARADD");
     m->RefreshOpenScreens();
     EXPECT_EQ(screen->refreshed, 1);
+}
+
+// A child screen gets the keyboard itself: its first input has the focus, not the frame around it,
+// so typing and the screen's own F2/F12 keys reach it at once.
+TEST_F(MainWindow, AnOpenedScreenHasTheKeyboard)
+{
+    auto m = make(QStringLiteral("NO"));
+    QLineEdit *input = nullptr;
+    m->registerScreen(QStringLiteral("TFmCarAdd"), TFmMain::Kind::Child, [&input](TFmMain &) {
+        auto *screen = new DummyScreen(QStringLiteral("차량등록"));
+        input = new QLineEdit(screen);
+        (new QVBoxLayout(screen))->addWidget(input);
+        return screen;
+    });
+    QApplication::setActiveWindow(m.get());
+    m->openScreen(QStringLiteral("TFmCarAdd"));
+    QApplication::processEvents();
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), input);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    EXPECT_EQ(input->text(), QStringLiteral("12"));
 }
 
 TEST_F(MainWindow, F12ClosesOnlyTheBareMainWindow)
