@@ -575,9 +575,16 @@ QString TFmCarFeeCalc::exportSheet()
 // Every vehicle of the selection (the user's own when they see only their
 // own rows), its cost records in the period in date order, and the contracts
 // that meet the period.
-bool TFmCarFeeCalc::loadCostRecords(QStringList *cars, QMap<QString, QString> *names, QList<CostRecord> *records, QList<RentalRecord> *rentals)
+struct TFmCarFeeCalc::CostInputs {
+    QStringList cars;
+    QMap<QString, QString> names;
+    QList<CostRecord> records;
+    QList<RentalRecord> rentals;
+};
+
+bool TFmCarFeeCalc::loadCostRecords(CostInputs *in)
 {
-    if (!periodAndVehicleOk()) return false;
+    if (!probe() || !periodAndVehicleOk()) return false;
     const QString from = QuotedText(DeGiGan1->dateText()), to = QuotedText(DeGiGan2->dateText());
     const QString one = RgCar->checkedId() == 1 ? QStringLiteral(" and A.CarNo=") + QuotedText(EdCarNo->text()) : QString();
     const QString own = m_ctx.login.ownRowsFilter(QStringLiteral("A.userno"));
@@ -585,13 +592,13 @@ bool TFmCarFeeCalc::loadCostRecords(QStringList *cars, QMap<QString, QString> *n
         DbConnection &db = m_ctx.dm.AdoConnR;
         const DbRows vehicles = db.query(QStringLiteral("select A.CarNo, A.CarName from Car A where 1=1") + one + own + QStringLiteral(" order by A.CarNo"));
         for (int r = 0; r < vehicles.size(); ++r) {
-            *cars << vehicles.text(r, QStringLiteral("CARNO"));
-            names->insert(cars->last(), vehicles.text(r, QStringLiteral("CARNAME")));
+            in->cars << vehicles.text(r, QStringLiteral("CARNO"));
+            in->names.insert(in->cars.last(), vehicles.text(r, QStringLiteral("CARNAME")));
         }
         const auto add = [&](const QString &sql, CostRecord::Kind kind) {
             const DbRows rows = db.query(sql);
             for (int r = 0; r < rows.size(); ++r)
-                records->append({rows.text(r, QStringLiteral("CARNO")), rows.text(r, QStringLiteral("WDAY")), kind, rows.money(r, QStringLiteral("AMOUNT")),
+                in->records.append({rows.text(r, QStringLiteral("CARNO")), rows.text(r, QStringLiteral("WDAY")), kind, rows.money(r, QStringLiteral("AMOUNT")),
                                  rows.money(r, QStringLiteral("LITERS")), rows.money(r, QStringLiteral("READING")).roundedWon()});
         };
         const QString within = QStringLiteral(">=") + from + QStringLiteral(" and %1<=") + to;
@@ -607,7 +614,7 @@ bool TFmCarFeeCalc::loadCostRecords(QStringList *cars, QMap<QString, QString> *n
         const DbRows contracts = db.query(QStringLiteral("select A.CarNo, A.StartDay, A.EndDay, A.PayKeum from CarRent A where A.EndDay>=") + from
                                           + QStringLiteral(" and A.StartDay<=") + to + one);
         for (int r = 0; r < contracts.size(); ++r)
-            rentals->append({contracts.text(r, QStringLiteral("CARNO")), contracts.text(r, QStringLiteral("STARTDAY")),
+            in->rentals.append({contracts.text(r, QStringLiteral("CARNO")), contracts.text(r, QStringLiteral("STARTDAY")),
                              contracts.text(r, QStringLiteral("ENDDAY")), contracts.money(r, QStringLiteral("PAYKEUM"))});
     } catch (const DbError &e) {
         m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.\n\n") + e.message());
@@ -618,20 +625,16 @@ bool TFmCarFeeCalc::loadCostRecords(QStringList *cars, QMap<QString, QString> *n
 
 bool TFmCarFeeCalc::calculateCosts()
 {
-    if (!probe()) return false;
-    QStringList cars;
-    QMap<QString, QString> names;
-    QList<CostRecord> records;
-    QList<RentalRecord> rentals;
-    if (!loadCostRecords(&cars, &names, &records, &rentals)) return false;
-    const QList<VehicleCostRow> rows = vehicleCosts(cars, records, rentals, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
+    CostInputs in;
+    if (!loadCostRecords(&in)) return false;
+    const QList<VehicleCostRow> rows = vehicleCosts(in.cars, in.records, in.rentals, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
     DbRows table;
     table.columns = {QStringLiteral("CARNO"), QStringLiteral("CARNAME"), QStringLiteral("DISTANCE"), QStringLiteral("LITERS"), QStringLiteral("ECONOMY"),
                      QStringLiteral("FUEL"), QStringLiteral("REPAIR"), QStringLiteral("OTHER"), QStringLiteral("TOTAL"), QStringLiteral("COSTPERKM"),
                      QStringLiteral("INCOME"), QStringLiteral("MARGIN")};
     const auto money = [](Money m) { return QVariant::fromValue(m); };
     for (const VehicleCostRow &r : rows)
-        table.rows.append({r.carNo, names.value(r.carNo), r.distanceKm ? QVariant(*r.distanceKm) : QVariant(), money(r.liters),
+        table.rows.append({r.carNo, in.names.value(r.carNo), r.distanceKm ? QVariant(*r.distanceKm) : QVariant(), money(r.liters),
                            r.kmPerLiter ? QVariant::fromValue(roundedTo(Money::fromDouble(*r.kmPerLiter), 1)) : QVariant(), money(r.fuel),
                            money(r.repair), money(r.other), money(r.total), r.costPerKm ? money(*r.costPerKm) : QVariant(), money(r.income),
                            money(r.margin)});
@@ -701,13 +704,9 @@ QString TFmCarFeeCalc::exportCosts()
 
 bool TFmCarFeeCalc::showChart()
 {
-    if (!probe()) return false;
-    QStringList cars;
-    QMap<QString, QString> names;
-    QList<CostRecord> records;
-    QList<RentalRecord> rentals;
-    if (!loadCostRecords(&cars, &names, &records, &rentals)) return false;
-    const QList<MonthCosts> months = monthlyCosts(records, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
+    CostInputs in;
+    if (!loadCostRecords(&in)) return false;
+    const QList<MonthCosts> months = monthlyCosts(in.records, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
     CostChart chart(m_ctx, months, QStringLiteral("월별 비용 (") + periodLabel() + QStringLiteral(", ") + vehicleLabel() + QLatin1Char(')'), this);
     if (runChart) runChart(chart);
     return true;

@@ -79,7 +79,8 @@ private:
     // buildList, with "등록된 자료가 없습니다." for an empty one.
     std::optional<DbRows> listWithRows(int item);
     void outputChanged();
-    bool loadCostRecords(QStringList *cars, QMap<QString, QString> *names, QList<CostRecord> *records, QList<RentalRecord> *rentals);
+    struct CostInputs;
+    bool loadCostRecords(CostInputs *in);
 
     ScreenContext m_ctx;
     QButtonGroup *RgOutput, *RgDate, *RgCar;
