@@ -55,11 +55,7 @@ TFmBaseSet::TFmBaseSet(ScreenContext context, QWidget *parent)
 
 void TFmBaseSet::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        closeScreen(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!screenKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 TFmCarFeeList::TFmCarFeeList(ScreenContext context, QWidget *parent)

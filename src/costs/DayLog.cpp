@@ -300,15 +300,7 @@ void DayLog::deleteRow()
 
 void DayLog::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        closeScreen(this);
-        return;
-    }
-    if (event->key() == Qt::Key_F2) {
-        search();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!screenKey(this, event, [this] { search(); })) QWidget::keyPressEvent(event);
 }
 
 void DayLog::showEvent(QShowEvent *event)

@@ -515,11 +515,7 @@ bool TFmBusiness::eventFilter(QObject *watched, QEvent *event)
 
 void TFmBusiness::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        closeScreen(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!screenKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 } // namespace dovra

@@ -281,15 +281,7 @@ void TFmCarRent::deleteContract()
 
 void TFmCarRent::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        closeScreen(this);
-        return;
-    }
-    if (event->key() == Qt::Key_F2) {
-        search();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!screenKey(this, event, [this] { search(); })) QWidget::keyPressEvent(event);
 }
 
 } // namespace dovra

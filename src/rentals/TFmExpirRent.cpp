@@ -141,11 +141,7 @@ void TFmExpirRent::print()
 
 void TFmExpirRent::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        closeScreen(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!screenKey(this, event)) QWidget::keyPressEvent(event);
 }
 
 } // namespace dovra

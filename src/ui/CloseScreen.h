@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
+
+#include <functional>
 
 namespace dovra {
 
@@ -13,6 +16,21 @@ inline void closeScreen(QWidget *screen)
     while (p && !qobject_cast<QMdiSubWindow *>(p) && !p->isWindow()) p = p->parentWidget();
     if (auto *frame = qobject_cast<QMdiSubWindow *>(p)) frame->close();
     else screen->close();
+}
+
+// The keys every screen answers the same way: F12 closes it and, on a screen
+// with a search, F2 runs that search. False for any other key.
+inline bool screenKey(QWidget *screen, QKeyEvent *event, const std::function<void()> &search = {})
+{
+    if (event->key() == Qt::Key_F12) {
+        closeScreen(screen);
+        return true;
+    }
+    if (event->key() == Qt::Key_F2 && search) {
+        search();
+        return true;
+    }
+    return false;
 }
 
 } // namespace dovra

@@ -751,15 +751,7 @@ QString TFmCarAdd::exportSheet()
 
 void TFmCarAdd::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12) {
-        closeScreen(this);
-        return;
-    }
-    if (event->key() == Qt::Key_F2) {
-        reload();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!screenKey(this, event, [this] { reload(); })) QWidget::keyPressEvent(event);
 }
 
 } // namespace dovra
