@@ -22,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
@@ -355,7 +356,11 @@ QWidget *TFmMain::openChild(const QString &key)
         auto *scroll = new ScreenScroll;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
+        // Moving the screen into the frame forgets the input it chose for the
+        // keyboard: choose it again inside, so it has the keyboard on opening.
+        const QPointer<QWidget> chosen = w->focusWidget();
         scroll->setWidget(w);
+        if (chosen) chosen->setFocus();
         scroll->setWindowTitle(w->windowTitle());
         QMdiSubWindow *sub = m_mdi->addSubWindow(scroll);
         sub->setAttribute(Qt::WA_DeleteOnClose);

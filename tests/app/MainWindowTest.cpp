@@ -190,8 +190,11 @@ TEST_F(MainWindow, AnOpenedScreenHasTheKeyboard)
     QLineEdit *input = nullptr;
     m->registerScreen(QStringLiteral("TFmCarAdd"), TFmMain::Kind::Child, [&input](TFmMain &) {
         auto *screen = new DummyScreen(QStringLiteral("차량등록"));
+        auto *layout = new QVBoxLayout(screen);
+        layout->addWidget(new QLineEdit(screen));
         input = new QLineEdit(screen);
-        (new QVBoxLayout(screen))->addWidget(input);
+        layout->addWidget(input);
+        input->setFocus(); // the screen picks its first input itself
         return screen;
     });
     QApplication::setActiveWindow(m.get());
