@@ -31,13 +31,16 @@ home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 result=$(env -u DOVRA_HOME -u QT_QPA_PLATFORM HOME="$home" xvfb-run -a -s "-screen 0 1366x768x24" bash -c '
   gtk-launch dovra >/dev/null 2>&1
-  for _ in $(seq 1 60); do
-    if xdotool search --name "^Dovra$" >/dev/null 2>&1; then xdotool key Return; break; fi
-    sleep 0.5
-  done
+  # Until the login window shows, answer the first-start message whenever it
+  # is on screen: a key sent before it is mapped and focused would be lost.
   found=no
-  for _ in $(seq 1 60); do
-    if xdotool search --name "사용자 로그인" >/dev/null 2>&1; then found=yes; break; fi
+  for _ in $(seq 1 180); do
+    if xdotool search --onlyvisible --name "사용자 로그인" >/dev/null 2>&1; then found=yes; break; fi
+    msg=$(xdotool search --onlyvisible --name "^Dovra$" 2>/dev/null | head -1)
+    if [ -n "$msg" ]; then
+      xdotool windowfocus --sync "$msg" >/dev/null 2>&1 || true
+      xdotool key Return >/dev/null 2>&1 || true
+    fi
     sleep 0.5
   done
   pkill -9 -x dovra 2>/dev/null || true
