@@ -2,6 +2,7 @@
 
 #include "TFmMain.h"
 #include "admin/TFmBackup.h"
+#include "alarms/TFmExpirCheck.h"
 #include "costs/TFmBaseSet.h"
 #include "costs/TFmCarFee.h"
 #include "costs/TFmCarFeeCalc.h"
@@ -9,6 +10,8 @@
 #include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"
+#include "insurance/InsuranceLists.h"
+#include "insurance/TFmBoHeom.h"
 #include "rentals/TFmBusiness.h"
 #include "rentals/TFmCarRent.h"
 #include "rentals/TFmExpirRent.h"
@@ -54,6 +57,15 @@ void registerAllScreens(TFmMain &main)
                         [](TFmMain &m) { return new TFmCarFeeCalc(m.context(), 0, &m); });
     main.registerScreen(QStringLiteral("TFmCarFeeList"), TFmMain::Kind::Modal,
                         [](TFmMain &m) { return new TFmCarFeeList(m.context(), &m); });
+    main.registerScreen(QStringLiteral("TFmBoHeom"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmBoHeom(m.context()); });
+    main.registerRefreshable(QStringLiteral("CARBOHEOM"), QStringLiteral("TFmBoHeom"));
+    main.registerScreen(QStringLiteral("TFmBoHeomSt"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmBoHeomSt(m.context()); });
+    main.registerScreen(QStringLiteral("TFmBoNapbuDate"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmBoNapbuDate(m.context()); });
+    main.registerScreen(QStringLiteral("TFmExpirCheck"), TFmMain::Kind::Child,
+                        [](TFmMain &m) { return new TFmExpirCheck(m.context()); });
 }
 
 } // namespace dovra

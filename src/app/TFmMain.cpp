@@ -388,12 +388,14 @@ QWidget *TFmMain::openChild(const QString &key)
     if (s.window->isMinimized()) {
         s.window->showNormal();
         m_mdi->setActiveSubWindow(s.window);
+        if (auto *r = dynamic_cast<Reopenable *>(screenIn(s.window))) r->reopened();
         return screenIn(s.window);
     }
     s.window->show();
     s.window->raise();
     m_mdi->setActiveSubWindow(s.window);
     addTab(s.window);
+    if (auto *r = dynamic_cast<Reopenable *>(screenIn(s.window))) r->reopened();
     return screenIn(s.window);
 }
 

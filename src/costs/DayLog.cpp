@@ -1,6 +1,7 @@
 #include "DayLog.h"
 
 #include "CostPickers.h"
+#include "services/VehicleLookup.h"
 #include "TFmCarFeeCalc.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
@@ -76,7 +77,7 @@ DayLog::DayLog(ScreenContext context, Definition definition, QWidget *parent)
     m_grid->setModel(m_model);
     connect(m_grid, &DataGrid::rowChosen, this, &DayLog::loadRow);
 
-    m_vehicles = new CostVehiclePicker(this, m_ctx);
+    m_vehicles = new VehicleLookup(this, m_ctx);
     connect(m_vehicles, &PickList::chosen, this, [this](int row) {
         EdCarNo->setText(m_vehicles->rows().text(row, QStringLiteral("CARNO")));
         EdCarName->setText(m_vehicles->rows().text(row, QStringLiteral("CARNAME")));

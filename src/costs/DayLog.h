@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace dovra {
 
-class CostVehiclePicker;
+class VehicleLookup;
 class DataGrid;
 class DateEdit;
 class DbRows;
@@ -94,7 +94,7 @@ protected:
     QPushButton *m_add, *m_modify, *m_clear, *m_delete;
     RowsModel *m_model;
     DataGrid *m_grid;
-    CostVehiclePicker *m_vehicles;
+    VehicleLookup *m_vehicles;
     KeyNav *m_nav;
 
 private:

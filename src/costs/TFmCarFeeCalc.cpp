@@ -1,6 +1,7 @@
 #include "TFmCarFeeCalc.h"
 
 #include "CostPickers.h"
+#include "services/VehicleLookup.h"
 #include "CostChart.h"
 #include "CostPrints.h"
 #include "Statistics.h"
@@ -297,7 +298,7 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     runChart = [](CostChart &c) { c.exec(); };
 
     // Pick lists.
-    m_vehicles = new CostVehiclePicker(this, m_ctx);
+    m_vehicles = new VehicleLookup(this, m_ctx);
     connect(m_vehicles, &PickList::chosen, this, [this](int row) {
         EdCarNo->setText(m_vehicles->rows().text(row, QStringLiteral("CARNO")));
         EdCarName->setText(m_vehicles->rows().text(row, QStringLiteral("CARNAME")));

@@ -21,7 +21,7 @@ class QPushButton;
 namespace dovra {
 
 class CostChart;
-class CostVehiclePicker;
+class VehicleLookup;
 class DataGrid;
 class DateEdit;
 class RowsModel;
@@ -89,7 +89,7 @@ private:
     QLineEdit *EdCarNo, *EdCarName, *EdCarUser, *EdCarFixCom;
     QCheckBox *CheckBox1, *CheckBox2, *cbCarNo;
     QPushButton *btnPreview;
-    CostVehiclePicker *m_vehicles;
+    VehicleLookup *m_vehicles;
     NamePicker *m_repairTexts, *m_shops, *m_stations, *m_items;
     RowsModel *m_costModel;
     DataGrid *m_costGrid;

@@ -74,9 +74,9 @@ bool rollbackAfterError(DbConnection &db)
     }
 }
 
-FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql)
+FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql, const QVariantList &params)
 {
-    FbDatabase::ExecResult result = db.execute(sql);
+    FbDatabase::ExecResult result = db.execute(sql, params);
     if (result.affected == 0) throw RowGoneError();
     return result;
 }

@@ -68,7 +68,7 @@ public:
 
 // Runs an UPDATE or DELETE of a row the screen has loaded; raises
 // RowGoneError when no row was changed.
-FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql);
+FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql, const QVariantList &params = {});
 
 // The save convention of every screen: start a transaction unless one is
 // active, do the work, commit; on a database error roll back. Tells whether

@@ -11,3 +11,14 @@ public:
 };
 
 } // namespace dovra
+
+namespace dovra {
+
+// A screen the main window tells when it is asked for again while open.
+class Reopenable {
+public:
+    virtual ~Reopenable() = default;
+    virtual void reopened() = 0;
+};
+
+} // namespace dovra

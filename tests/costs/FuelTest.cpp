@@ -1,5 +1,6 @@
 #include "costs/CodeListPanel.h"
 #include "costs/CostPickers.h"
+#include "services/VehicleLookup.h"
 #include "costs/CostPrints.h"
 #include "costs/FuelEconomy.h"
 #include "costs/TFmCarOil.h"
@@ -193,7 +194,7 @@ TEST_F(Fuel, FuelNameComesFromTheKindsNotFromTheLastLoadedRow)
     auto w = open(QStringLiteral("2024-03-05"));
     EXPECT_EQ(edit(w.get(), "EdCarOil")->text(), QStringLiteral("경유")); // the loaded row's
     w->clearEntry();
-    auto *vehicles = w->findChild<CostVehiclePicker *>();
+    auto *vehicles = w->findChild<VehicleLookup *>();
     edit(w.get(), "EdCarNo")->setText(QStringLiteral("경기"));
     ASSERT_TRUE(vehicles->open(edit(w.get(), "EdCarNo"), true, true));
     vehicles->chooseCurrent();
@@ -225,7 +226,7 @@ TEST_F(Fuel, UsersSeeTheirOwnRowsAndVehicles)
     login = test::loginAs(LoginState::gradeC(), QStringLiteral("KIM"));
     auto w = open(QStringLiteral("2024-03-05"));
     EXPECT_EQ(w->rowCount(), 1);
-    auto *vehicles = w->findChild<CostVehiclePicker *>();
+    auto *vehicles = w->findChild<VehicleLookup *>();
     edit(w.get(), "EdCarNo")->clear();
     ASSERT_TRUE(vehicles->open(edit(w.get(), "EdCarNo"), true, false));
     EXPECT_EQ(vehicles->rows().size(), 2); // KIM's two vehicles, one out of use

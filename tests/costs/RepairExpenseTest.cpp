@@ -1,6 +1,7 @@
 #include "costs/CodeListPanel.h"
 #include "costs/ContentsBox.h"
 #include "costs/CostPickers.h"
+#include "services/VehicleLookup.h"
 #include "costs/CostPrints.h"
 #include "costs/TFmBaseSet.h"
 #include "costs/TFmCarFee.h"
@@ -88,7 +89,7 @@ protected:
     void pickVehicle(DayLog &w)
     {
         edit(&w, "EdCarNo")->setText(QStringLiteral("서울"));
-        auto *vehicles = w.template findChild<CostVehiclePicker *>();
+        auto *vehicles = w.template findChild<VehicleLookup *>();
         ASSERT_TRUE(vehicles->open(edit(&w, "EdCarNo"), true, true));
         vehicles->chooseCurrent();
     }

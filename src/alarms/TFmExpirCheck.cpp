@@ -1,0 +1,242 @@
+#include "TFmExpirCheck.h"
+
+#include "data/DbError.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "reports/ReportOutput.h"
+#include "services/LoginState.h"
+#include "ui/CloseScreen.h"
+#include "ui/DataGrid.h"
+#include "ui/Inputs.h"
+#include "ui/KeyNav.h"
+#include "ui/Prompt.h"
+#include "ui/RowsModel.h"
+#include "ui/Widgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+namespace {
+struct KindTexts {
+    QString start, end, name, phone, printTitle;
+};
+KindTexts texts(int kind)
+{
+    switch (kind) {
+    case TFmExpirCheck::InsuranceEnd:
+        return {QStringLiteral("보험시작일"), QStringLiteral("보험만기일"), QStringLiteral("보험회사"), QStringLiteral("전화번호"),
+                QStringLiteral("보험 만기 차량 목록")};
+    case TFmExpirCheck::Instalment:
+        return {QStringLiteral("보험분납일"), QStringLiteral("보험만기일"), QStringLiteral("보험회사"), QStringLiteral("전화번호"),
+                QStringLiteral("보험 분납 차량 목록")};
+    default:
+        return {QStringLiteral("검사시작일"), QStringLiteral("검사만기일"), QStringLiteral("검사장소"), QStringLiteral("전화번호"),
+                QStringLiteral("검사 만기 차량 목록")};
+    }
+}
+} // namespace
+
+int TFmExpirCheck::kindOf(const QString &expiryMode)
+{
+    if (expiryMode == QLatin1String("BOHEOM")) return InsuranceEnd;
+    if (expiryMode == QLatin1String("BUNNAP")) return Instalment;
+    return Inspection;
+}
+
+QString TFmExpirCheck::listSql(int kind, const QString &from, const QString &to, const QString &owner)
+{
+    const QString d1 = QuotedText(from), d2 = QuotedText(to);
+    switch (kind) {
+    case InsuranceEnd:
+        return QStringLiteral("Select CarNo, GiGanDate1 as StartDay, GiGanDate2 as EndDay, InSuCompany as Name, InSuTel as Tel From BoHeom A, "
+                              "(Select CarNo as MCarNO, Max(GiGanDate2) as MaxGiGan from BoHeom where GiGanDate2>=")
+               + d1 + QStringLiteral(" and GiGanDate2<=") + d2 + owner
+               + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNO and A.GiGanDate2=B.MaxGiGan order by GiGanDate2,CarNo");
+    case Instalment:
+        return QStringLiteral("Select CarNo, BunNabDate as StartDay, GiGanDate2 as EndDay, InSuCompany as Name, InSuTel as TEl From BoHeom A, "
+                              "(Select CarNO as MCarNO, Max(BunNabDate) as MaxBunNab from BoHeom where BunNabDate>=")
+               + d1 + QStringLiteral(" and BunNabDate<=") + d2 + owner
+               + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNO and A.BunNabDate=B.MaxBunNab order by BunNabDate,CarNo");
+    default:
+        return QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
+                              "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck where EndDay>=")
+               + d1 + QStringLiteral(" and EndDay<=") + d2 + owner
+               + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo");
+    }
+}
+
+GridReportForm TFmExpirCheck::TFmPrExpirCheck(int kind)
+{
+    const KindTexts t = texts(kind);
+    GridReportForm f;
+    f.title = t.printTitle;
+    f.orientation = QPageLayout::Portrait;
+    f.rowsPerPage = 38;
+    const Qt::Alignment centre = Qt::AlignCenter;
+    f.columns = {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.3},
+                 {t.start, QStringLiteral("STARTDAY"), 1, centre},
+                 {t.end, QStringLiteral("ENDDAY"), 1, centre},
+                 {t.name, QStringLiteral("NAME"), 1.4},
+                 {QStringLiteral("전화번호"), QStringLiteral("TEL"), 1.2}};
+    if (kind == Inspection) {
+        // The inspection list has no phone: a remarks column left empty.
+        f.columns[4].title = QStringLiteral(" 비   고");
+        f.columns[4].text = [](const RowSource &, int) { return QString(); };
+    }
+    return f;
+}
+
+TFmExpirCheck::TFmExpirCheck(ScreenContext context, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(std::move(context))
+{
+    setObjectName(QStringLiteral("TFmExpirCheck"));
+    setWindowTitle(QStringLiteral("검사 및 보험 만기 현황"));
+    cBoxFilter = new QComboBox;
+    cBoxFilter->setObjectName(QStringLiteral("cBoxFilter"));
+    cBoxFilter->addItems({QStringLiteral("검사만기일"), QStringLiteral("보험만기일"), QStringLiteral("보험분납일")});
+    EdDay1 = new DateEdit;
+    EdDay1->setObjectName(QStringLiteral("EdDay1"));
+    EdDay2 = new DateEdit;
+    EdDay2->setObjectName(QStringLiteral("EdDay2"));
+    EdDay1->setAccessibleName(QStringLiteral("시작일"));
+    EdDay2->setAccessibleName(QStringLiteral("종료일"));
+    const auto period = monthPeriod(QDate::currentDate());
+    setPeriod(period.first, period.second);
+    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검색하기(&V)"));
+    m_print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    m_print->setEnabled(false);
+    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    connect(searchButton, &QPushButton::clicked, this, &TFmExpirCheck::search);
+    connect(m_print, &QPushButton::clicked, this, &TFmExpirCheck::print);
+    connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    connect(cBoxFilter, &QComboBox::currentIndexChanged, this, [this] {
+        // A search belongs to its kind.
+        m_searched = false;
+        setTitles();
+    });
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(makeLabel(QStringLiteral("항목"), cBoxFilter));
+    bar->addWidget(cBoxFilter);
+    bar->addSpacing(12);
+    bar->addWidget(makeLabel(QStringLiteral("기간"), EdDay1));
+    bar->addWidget(EdDay1);
+    bar->addWidget(new QLabel(QStringLiteral("∼")));
+    bar->addWidget(EdDay2);
+    bar->addWidget(searchButton);
+    bar->addWidget(m_print);
+    bar->addStretch();
+    bar->addWidget(close);
+
+    m_model = new RowsModel(this);
+    DgSafe = new DataGrid;
+    DgSafe->setObjectName(QStringLiteral("DgSafe"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(DgSafe, 1);
+    resize(900, 560);
+    DgSafe->setModel(m_model);
+    cBoxFilter->setCurrentIndex(kindOf(m_ctx.dm.ExpiryMode));
+    setTitles();
+    auto *nav = new KeyNav(this);
+    nav->setChain({EdDay1, EdDay2});
+    nav->onEnter(EdDay2, [searchButton] { searchButton->setFocus(); return true; });
+    EdDay1->setFocus();
+}
+
+void TFmExpirCheck::setTitles()
+{
+    const KindTexts t = texts(kind());
+    m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
+                         {QStringLiteral("STARTDAY"), t.start, {}, Qt::AlignCenter},
+                         {QStringLiteral("ENDDAY"), t.end, {}, Qt::AlignCenter},
+                         {QStringLiteral("NAME"), t.name, {}},
+                         {QStringLiteral("TEL"), t.phone, {}}});
+    DgSafe->setColumnHidden(4, kind() == Inspection);
+}
+
+int TFmExpirCheck::kind() const
+{
+    return cBoxFilter->currentIndex();
+}
+
+void TFmExpirCheck::setKind(int k)
+{
+    cBoxFilter->setCurrentIndex(k);
+}
+
+void TFmExpirCheck::reopened()
+{
+    const int asked = kindOf(m_ctx.dm.ExpiryMode);
+    if (asked != kind()) {
+        setKind(asked);
+        m_model->setRows(DbRows());
+    }
+}
+
+void TFmExpirCheck::setPeriod(const QString &from, const QString &to)
+{
+    EdDay1->setDateText(from);
+    EdDay2->setDateText(to);
+}
+
+bool TFmExpirCheck::search()
+{
+    if (m_ctx.dm.checkConnection() == TDM::Probe::Failed) {
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."));
+        return false;
+    }
+    const QString from = EdDay1->dateText().trimmed(), to = EdDay2->dateText().trimmed();
+    if (from == QLatin1String("-  -") || to == QLatin1String("-  -")) {
+        m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요"));
+        return false;
+    }
+    if (from.size() != 10 || to.size() != 10) {
+        m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요!"));
+        return false;
+    }
+    setTitles();
+    try {
+        m_model->setRows(m_ctx.dm.AdoConnR.query(listSql(kind(), from, to, m_ctx.login.ownRowsFilter())));
+    } catch (const DbError &e) {
+        m_ctx.prompt.message(e.message());
+        return false;
+    }
+    m_searched = true;
+    m_print->setEnabled(true);
+    DgSafe->setCurrentRowIndex(0);
+    if (m_model->rowCount() == 0) m_ctx.prompt.message(QStringLiteral("찾는 자료가 없습니다."));
+    return true;
+}
+
+void TFmExpirCheck::print()
+{
+    PrintRequest request;
+    request.listOpen = m_searched;
+    request.rowCount = m_model->rowCount();
+    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
+    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
+    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
+    request.grid = DgSafe;
+    const int k = kind();
+    request.build = [this, k] {
+        ReportDocument doc = buildGridReport(TFmPrExpirCheck(k), DbRowsSource(m_model->rows()));
+        doc.title = QStringLiteral("검사 및 보험 만료 목록");
+        return doc;
+    };
+    runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+}
+
+void TFmExpirCheck::keyPressEvent(QKeyEvent *event)
+{
+    if (!screenKey(this, event)) QWidget::keyPressEvent(event);
+}
+
+} // namespace dovra

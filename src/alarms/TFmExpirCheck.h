@@ -1,0 +1,55 @@
+#pragma once
+
+#include "reports/ReportBuilders.h"
+#include "services/Refreshable.h"
+#include "services/ScreenContext.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QPushButton;
+
+namespace dovra {
+
+class DataGrid;
+class DateEdit;
+class RowsModel;
+
+// The inspection and insurance expiries of a period: per vehicle its latest
+// inspection end, insurance end or next instalment date inside the period.
+class TFmExpirCheck : public QWidget, public Reopenable {
+    Q_OBJECT
+public:
+    enum Kind { Inspection = 0, InsuranceEnd = 1, Instalment = 2 };
+    explicit TFmExpirCheck(ScreenContext context, QWidget *parent = nullptr);
+
+    // The kind named by the data module's ExpiryMode ("GUMSA", "BOHEOM", "BUNNAP").
+    static int kindOf(const QString &expiryMode);
+    static QString listSql(int kind, const QString &from, const QString &to, const QString &ownerFilter);
+    static GridReportForm TFmPrExpirCheck(int kind);
+
+    bool search();
+    void print();
+    void setPeriod(const QString &from, const QString &to);
+    void setKind(int kind);
+    int kind() const;
+    const RowsModel *model() const { return m_model; }
+    // Opened again from the menu: takes the kind asked for now.
+    void reopened() override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void setTitles();
+    ScreenContext m_ctx;
+    QComboBox *cBoxFilter;
+    DateEdit *EdDay1;
+    DateEdit *EdDay2;
+    QPushButton *m_print;
+    RowsModel *m_model;
+    DataGrid *DgSafe;
+    bool m_searched = false;
+};
+
+} // namespace dovra

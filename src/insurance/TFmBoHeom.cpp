@@ -1,0 +1,1150 @@
+#include "TFmBoHeom.h"
+
+#include "InsuranceLedger.h"
+#include "alarms/AlarmRules.h"
+#include "data/DbError.h"
+#include "data/NumberFormat.h"
+#include "data/SqlText.h"
+#include "data/TDM.h"
+#include "services/LoginState.h"
+#include "services/Settings.h"
+#include "services/VehicleLookup.h"
+#include "ui/CloseScreen.h"
+#include "ui/DataGrid.h"
+#include "ui/InputLimits.h"
+#include "ui/Inputs.h"
+#include "ui/KeyNav.h"
+#include "ui/PickList.h"
+#include "ui/Prompt.h"
+#include "ui/RowsModel.h"
+#include "ui/Widgets.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+namespace {
+const QString kNetworkLookup = QStringLiteral("\"검색\"을 클릭하여 네트웍 연결이 정상인지 확인하세요");
+const QString kSearchFirst = QStringLiteral("보험 자료를 먼저 검색하세요.");
+const QString kNothingToDelete = QStringLiteral("등록된 자료가 없어서 자료를 삭제 할 수 없습니다.");
+const QString kDeleteFailed = QStringLiteral("자료를 삭제시 오류가 발생하였습니다.");
+
+QString money(const QVariant &v)
+{
+    return formatValue(v, QStringLiteral("#,0"));
+}
+
+QLineEdit *lineEdit(const char *name, int width = 0)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QLatin1String(name));
+    if (width) e->setMaximumWidth(width);
+    return e;
+}
+
+DateEdit *dateEdit(const char *name)
+{
+    auto *e = new DateEdit;
+    e->setObjectName(QLatin1String(name));
+    e->setMaximumWidth(110);
+    return e;
+}
+
+MoneyEdit *moneyEdit(const char *name, const QString &format = QStringLiteral("#,0"), int width = 120)
+{
+    auto *e = new MoneyEdit(nullptr, format);
+    e->setObjectName(QLatin1String(name));
+    e->setMaximumWidth(width);
+    return e;
+}
+
+MoneyEdit *readOnlyMoney(const char *name, int width = 120)
+{
+    MoneyEdit *e = moneyEdit(name, QStringLiteral("#,0"), width);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::ClickFocus);
+    e->setStyleSheet(QStringLiteral("QLineEdit { background: #f0f0f0; }"));
+    return e;
+}
+
+// A mask box whose empty text is the mask's separator alone ("-", ":").
+QLineEdit *maskEdit(const char *name, const QString &mask, int width)
+{
+    QLineEdit *e = lineEdit(name, width);
+    e->setInputMask(mask);
+    return e;
+}
+
+// The driver-age bands as the screen shows them; stored without "만".
+const QStringList kAgeBands = {QStringLiteral("전연령"), QStringLiteral("만21세"), QStringLiteral("만24세"),
+                               QStringLiteral("만26세"), QStringLiteral("만30세"), QStringLiteral("만35세"),
+                               QStringLiteral("만38세"), QStringLiteral("만43세"), QStringLiteral("만48세")};
+} // namespace
+
+TFmBoHeom::TFmBoHeom(ScreenContext context, QWidget *parent)
+    : QWidget(parent)
+    , m_ctx(std::move(context))
+{
+    setObjectName(QStringLiteral("TFmBoHeom"));
+    setWindowTitle(QStringLiteral("차량 보험"));
+
+    EdCarNo = lineEdit("EdCarNo", 150);
+    EdCarName = lineEdit("EdCarName", 150);
+    DeGyeYakDate = dateEdit("DeGyeYakDate");
+    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검  색(&F2)"));
+    auto *renewal = makeButton(QStringLiteral("BtnReGyeYak"), QStringLiteral("재계약"));
+    auto *status = makeButton(QStringLiteral("BtnBoHeomSt"), QStringLiteral("보험가입현황"));
+    auto *closeButton = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    auto *previous = makeButton(QStringLiteral("BtnPrev"), QStringLiteral("이전 자료"));
+    m_save = makeButton(QStringLiteral("BtnSave"), QStringLiteral("저장(&S)"));
+    auto *del = makeButton(QStringLiteral("BtnDel"), QStringLiteral("삭제(&D)"));
+    auto *clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
+    connect(searchButton, &QPushButton::clicked, this, &TFmBoHeom::search);
+    connect(renewal, &QPushButton::clicked, this, &TFmBoHeom::startRenewal);
+    connect(status, &QPushButton::clicked, this, [this] { if (m_ctx.openScreen) m_ctx.openScreen(QStringLiteral("TFmBoHeomSt")); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    connect(previous, &QPushButton::clicked, this, &TFmBoHeom::showPreviousContracts);
+    connect(m_save, &QPushButton::clicked, this, &TFmBoHeom::save);
+    connect(del, &QPushButton::clicked, this, &TFmBoHeom::deleteContract);
+    connect(clear, &QPushButton::clicked, this, &TFmBoHeom::clearScreen);
+    connect(DeGyeYakDate, &QLineEdit::textEdited, this, &TFmBoHeom::contractDateEdited);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(makeLabel(QStringLiteral("차량번호"), EdCarNo));
+    top->addWidget(EdCarNo);
+    top->addWidget(makeLabel(QStringLiteral("차     명"), EdCarName));
+    top->addWidget(EdCarName);
+    top->addWidget(makeLabel(QStringLiteral("계약일"), DeGyeYakDate));
+    top->addWidget(DeGyeYakDate);
+    top->addWidget(searchButton);
+    top->addWidget(previous);
+    top->addStretch();
+    top->addWidget(renewal);
+    top->addWidget(status);
+    top->addWidget(closeButton);
+
+    QWidget *contractBox = buildContractBox();
+    QWidget *coverageBox = buildCoverageBox();
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildChangeBox());
+    right->addWidget(buildPaymentBox());
+    right->addStretch();
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(contractBox, 5);
+    middle->addWidget(coverageBox, 4);
+    middle->addLayout(right, 4);
+
+    m_ledger = new RowsModel(this);
+    const Qt::Alignment alignRight = Qt::AlignRight | Qt::AlignVCenter;
+    m_ledger->setColumns({{QStringLiteral("GUBUN"), QStringLiteral("구분"), {}, Qt::AlignCenter},
+                          {QStringLiteral("YOUNGSUDATE"), QStringLiteral("납부일/변경일"), {}, Qt::AlignCenter},
+                          {QStringLiteral("PAYWAY"), QStringLiteral("결제수단"), {}, Qt::AlignCenter},
+                          {QStringLiteral("CHANGEMONEY"), QStringLiteral("환급/추가 금액"), money, alignRight},
+                          {QStringLiteral("NABBUMONEY"), QStringLiteral("납부 금액"), money, alignRight},
+                          {QStringLiteral("REMAINMONEY"), QStringLiteral("남은 금액"), money, alignRight},
+                          {QStringLiteral("BIGO"), QStringLiteral("비고 /  보험 변경 내용"), {}}});
+    GridNabBu = new DataGrid;
+    GridNabBu->setObjectName(QStringLiteral("GridNabBu"));
+    GridNabBu->setModel(m_ledger);
+    GridNabBu->setMinimumHeight(130);
+    connect(GridNabBu, &DataGrid::rowChosen, this, &TFmBoHeom::takeLedgerRow);
+    auto *ledgerBox = new QGroupBox(QStringLiteral("보험료 납입 현황"));
+    auto *ledgerLayout = new QVBoxLayout(ledgerBox);
+    auto *hint = new QLabel(QStringLiteral("선택 : 더블클릭, 엔터"));
+    ledgerLayout->addWidget(hint);
+    ledgerLayout->addWidget(GridNabBu, 1);
+    auto *buttons = new QVBoxLayout;
+    for (QPushButton *b : {m_save, del, clear}) {
+        b->setMinimumHeight(34);
+        buttons->addWidget(b);
+    }
+    buttons->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(ledgerBox, 1);
+    bottom->addLayout(buttons);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addLayout(middle);
+    layout->addLayout(bottom, 1);
+    resize(1320, 690);
+
+    m_vehicles = new VehicleLookup(this, m_ctx);
+    connect(m_vehicles, &PickList::chosen, this, [this](int row) {
+        EdCarNo->setText(m_vehicles->rows().text(row, QStringLiteral("CARNO")));
+        EdCarName->setText(m_vehicles->rows().text(row, QStringLiteral("CARNAME")));
+        if (DeGyeYakDate->dateText().trimmed() == QLatin1String("-  -")) DeGyeYakDate->setDateText(dateToText(QDate::currentDate()));
+        search();
+    });
+    m_previous = new PickList(this, QStringLiteral("GridPrevious"),
+                              {{QStringLiteral("CARNO"), QStringLiteral("차량번호"), 140}, {QStringLiteral("GYEYAKDATE"), QStringLiteral("계약일"), 110}});
+    m_previousHint = new QLabel(QStringLiteral("이전자료 닫기 : ESC키"));
+    if (auto *box = qobject_cast<QVBoxLayout *>(m_previous->layout())) box->addWidget(m_previousHint);
+    connect(m_previous, &PickList::chosen, this, [this](int row) {
+        const QString car = m_previous->rows().text(row, QStringLiteral("CARNO"));
+        const QString date = m_previous->rows().text(row, QStringLiteral("GYEYAKDATE"));
+        EdCarNo->setText(car);
+        EdCarName->clear();
+        DeGyeYakDate->setDateText(date);
+        search();
+    });
+    buildRenewalPanel();
+
+    m_nav = new KeyNav(this);
+    m_nav->setChain(inputChain());
+    m_nav->onEnter(EdCarNo, [this] {
+        m_vehicles->open(EdCarNo, true, Settings::read(m_ctx.dm, QStringLiteral("MISAYOUG"), QStringLiteral("YES")) == QLatin1String("YES"));
+        return true;
+    });
+    m_nav->onEnter(EdCarName, [this] {
+        m_vehicles->open(EdCarName, false, Settings::read(m_ctx.dm, QStringLiteral("MISAYOUG"), QStringLiteral("YES")) == QLatin1String("YES"));
+        return true;
+    });
+
+    if (m_ctx.login.readOnlyB()) {
+        for (QPushButton *b : findChildren<QPushButton *>()) {
+            const QString n = b->objectName();
+            if (n == QLatin1String("BtnReGyeYak") || n == QLatin1String("BtnDel") || n == QLatin1String("BtnSave")
+                || n == QLatin1String("BtnChangeDel") || n == QLatin1String("BtnChangeClear") || n == QLatin1String("BtnPayDel")
+                || n == QLatin1String("BtnPayClear"))
+                b->setEnabled(false);
+        }
+    }
+    clearScreen();
+    EdCarNo->setFocus();
+}
+
+QWidget *TFmBoHeom::buildContractBox()
+{
+    EdInSuNo = lineEdit("EdInSuNo");
+    EdInSuCompany = lineEdit("EdInSuCompany");
+    EdInSuUser = lineEdit("EdInSuUser");
+    EdInSuTel = lineEdit("EdInSuTel");
+    EdGyeYakJa = lineEdit("EdGyeYakJa");
+    EdGyeYakJaNo = lineEdit("EdGyeYakJaNo");
+    EdPiBoHeomJa = lineEdit("EdPiBoHeomJa");
+    EdPiBoHeomJaNo = lineEdit("EdPiBoHeomJaNo");
+    EdZipCode = maskEdit("EdZipCode", QStringLiteral("999-999"), 80);
+    EdJuSo = lineEdit("EdJuSo");
+    DeGiGanDate1 = dateEdit("DeGiGanDate1");
+    EdGiGanTime1 = maskEdit("EdGiGanTime1", QStringLiteral("99:99"), 56);
+    DeGiGanDate2 = dateEdit("DeGiGanDate2");
+    EdGiGanTime2 = maskEdit("EdGiGanTime2", QStringLiteral("99:99"), 56);
+    EdBiGo2 = lineEdit("EdBiGo2");
+    DeGiGanDate1->setAccessibleName(QStringLiteral("보험 기간 시작일"));
+    DeGiGanDate2->setAccessibleName(QStringLiteral("보험 기간 종료일"));
+    EdGiGanTime1->setAccessibleName(QStringLiteral("보험 기간 시작 시각"));
+    EdGiGanTime2->setAccessibleName(QStringLiteral("보험 기간 종료 시각"));
+    auto *same = makeButton(QStringLiteral("BtnSameAs"), QStringLiteral("계약자와 동일"));
+    connect(same, &QPushButton::clicked, this, [this] {
+        EdPiBoHeomJa->setText(EdGyeYakJa->text());
+        EdPiBoHeomJaNo->setText(EdGyeYakJaNo->text());
+    });
+
+    m_ages = new QButtonGroup(this);
+    auto *ageBox = new QGridLayout;
+    ageBox->setSpacing(2);
+    for (int i = 0; i < kAgeBands.size(); ++i) {
+        auto *b = new QRadioButton(kAgeBands[i]);
+        b->setObjectName(QStringLiteral("RbAge%1").arg(i));
+        m_ages->addButton(b, i);
+        m_ageButtons << b;
+        ageBox->addWidget(b, i / 5, i % 5);
+    }
+
+    auto *box = new QGroupBox(QStringLiteral("보험 계약"));
+    auto *g = new QGridLayout(box);
+    g->setVerticalSpacing(3);
+    int r = 0;
+    g->addWidget(makeLabel(QStringLiteral("증서번호"), EdInSuNo), r, 0);
+    g->addWidget(EdInSuNo, r, 1);
+    g->addWidget(makeLabel(QStringLiteral("보험회사"), EdInSuCompany), r, 2);
+    g->addWidget(EdInSuCompany, r++, 3);
+    g->addWidget(makeLabel(QStringLiteral("보험사 담당자"), EdInSuUser), r, 0);
+    g->addWidget(EdInSuUser, r, 1);
+    g->addWidget(makeLabel(QStringLiteral("보험사 연락처"), EdInSuTel), r, 2);
+    g->addWidget(EdInSuTel, r++, 3);
+    g->addWidget(makeLabel(QStringLiteral("계약자 성명"), EdGyeYakJa), r, 0);
+    g->addWidget(EdGyeYakJa, r, 1);
+    g->addWidget(makeLabel(QStringLiteral("주민번호"), EdGyeYakJaNo), r, 2);
+    g->addWidget(EdGyeYakJaNo, r++, 3);
+    g->addWidget(makeLabel(QStringLiteral("피보험 성명"), EdPiBoHeomJa), r, 0);
+    g->addWidget(EdPiBoHeomJa, r, 1);
+    g->addWidget(makeLabel(QStringLiteral("주민번호"), EdPiBoHeomJaNo), r, 2);
+    g->addWidget(EdPiBoHeomJaNo, r++, 3);
+    g->addWidget(same, r++, 3, Qt::AlignRight);
+    auto *ageLabel = new QLabel(QStringLiteral("운전 연령"));
+    ageLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    g->addWidget(ageLabel, r, 0);
+    g->addLayout(ageBox, r++, 1, 1, 3);
+    g->addWidget(makeLabel(QStringLiteral("우편 번호"), EdZipCode), r, 0);
+    auto *address = new QHBoxLayout;
+    address->addWidget(EdZipCode);
+    address->addWidget(makeLabel(QStringLiteral("주 소"), EdJuSo));
+    address->addWidget(EdJuSo, 1);
+    g->addLayout(address, r++, 1, 1, 3);
+    g->addWidget(makeLabel(QStringLiteral("보험 기간"), DeGiGanDate1), r, 0);
+    auto *period = new QHBoxLayout;
+    period->addWidget(DeGiGanDate1);
+    period->addWidget(EdGiGanTime1);
+    period->addWidget(new QLabel(QStringLiteral("~")));
+    period->addWidget(DeGiGanDate2);
+    period->addWidget(EdGiGanTime2);
+    period->addStretch();
+    g->addLayout(period, r++, 1, 1, 3);
+    g->addWidget(makeLabel(QStringLiteral("비 고"), EdBiGo2), r, 0);
+    g->addWidget(EdBiGo2, r++, 1, 1, 3);
+    g->setRowStretch(r, 1);
+    return box;
+}
+
+QWidget *TFmBoHeom::buildCoverageBox()
+{
+    EdGaIbPercent = moneyEdit("EdGaIbPercent", QStringLiteral("#0.##"), 70);
+    EdDaeInPercent = moneyEdit("EdDaeInPercent", QStringLiteral("#0.##"), 70);
+    EdImuiPercent = moneyEdit("EdImuiPercent", QStringLiteral("#0.##"), 70);
+    EdStandPercent = moneyEdit("EdStandPercent", QStringLiteral("#0.##"), 70);
+    auto *box = new QGroupBox(QStringLiteral("담보 및 보험료"));
+    auto *g = new QGridLayout(box);
+    g->setVerticalSpacing(2);
+    g->addWidget(makeLabel(QStringLiteral("가입/법규 경력"), EdGaIbPercent), 0, 0);
+    g->addWidget(EdGaIbPercent, 0, 1);
+    g->addWidget(makeLabel(QStringLiteral("대인I할인"), EdDaeInPercent), 0, 2);
+    g->addWidget(EdDaeInPercent, 0, 3);
+    g->addWidget(makeLabel(QStringLiteral("임의 할인"), EdImuiPercent), 1, 0);
+    g->addWidget(EdImuiPercent, 1, 1);
+    g->addWidget(makeLabel(QStringLiteral("표 준 율"), EdStandPercent), 1, 2);
+    g->addWidget(EdStandPercent, 1, 3);
+
+    const QList<QPair<QString, QString>> rows = {
+        {QStringLiteral("DAEIN1"), QStringLiteral("대인 배상I")},     {QStringLiteral("DAEIN2"), QStringLiteral("대인 배상II")},
+        {QStringLiteral("DAEMUL"), QStringLiteral("대물 배상")},      {QStringLiteral("JASIN"), QStringLiteral("자기신체사고")},
+        {QStringLiteral("MUBOHEOM"), QStringLiteral("무보험차 상해")}, {QStringLiteral("JACHA"), QStringLiteral("자기차량손해")},
+        {QStringLiteral("SOS"), QStringLiteral("긴급출동 특약")},      {QStringLiteral("LAW"), QStringLiteral("법률비용지원")}};
+    int r = 2;
+    for (const auto &[column, label] : rows) {
+        Coverage c{column, label, new QRadioButton(QStringLiteral("가입")), new QRadioButton(QStringLiteral("미가입")),
+                   moneyEdit(("Ed" + column.toStdString() + "Coin").c_str())};
+        c.joined->setObjectName(QStringLiteral("Rb%1In").arg(column));
+        c.notJoined->setObjectName(QStringLiteral("Rb%1Out").arg(column));
+        c.premium->setAccessibleName(label);
+        auto *group = new QButtonGroup(box);
+        group->addButton(c.joined);
+        group->addButton(c.notJoined);
+        c.notJoined->setChecked(true);
+        c.premium->setEnabled(false);
+        MoneyEdit *premium = c.premium;
+        QRadioButton *joined = c.joined;
+        connect(joined, &QRadioButton::toggled, this, [this, premium](bool on) {
+            premium->setEnabled(on);
+            if (!on) premium->setValue(Money());
+            updateTotal();
+        });
+        connect(premium, &QLineEdit::textChanged, this, &TFmBoHeom::updateTotal);
+        auto *name = new QLabel(label);
+        name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(name, r, 0);
+        auto *radios = new QHBoxLayout;
+        radios->addWidget(c.joined);
+        radios->addWidget(c.notJoined);
+        g->addLayout(radios, r, 1, 1, 2);
+        g->addWidget(c.premium, r, 3);
+        m_coverages.append(c);
+        ++r;
+    }
+    MemoYakKwan = new QPlainTextEdit;
+    MemoYakKwan->setObjectName(QStringLiteral("MemoYakKwan"));
+    MemoYakKwan->setMaximumHeight(52);
+    MemoYakKwan->setTabChangesFocus(true);
+    EdToTalCoin = readOnlyMoney("EdToTalCoin");
+    EdToTalCoin->setToolTip(QStringLiteral("위에서 가입 선택후 금액\r\n입력하면 자동계산됨"));
+    g->addWidget(makeLabel(QStringLiteral("특별약관"), MemoYakKwan), r, 0);
+    g->addWidget(MemoYakKwan, r++, 1, 1, 3);
+    g->addWidget(makeLabel(QStringLiteral("총 보험료"), EdToTalCoin), r, 0);
+    g->addWidget(EdToTalCoin, r, 3);
+    auto *totalHint = new QLabel(QStringLiteral("가입 선택후 금액 입력하면 자동계산됨"));
+    totalHint->setStyleSheet(QStringLiteral("color: #606060;"));
+    g->addWidget(totalHint, r++, 1, 1, 2);
+    return box;
+}
+
+QWidget *TFmBoHeom::buildChangeBox()
+{
+    DeChangeDate = dateEdit("DeChangeDate");
+    EdChangeMoney = moneyEdit("EdChangeMoney");
+    EdChangeMoney->setToolTip(QStringLiteral("환급:-30000\r\n추가: 30000"));
+    EdChangeBigo = lineEdit("EdChangeBigo");
+    EdHwanKeub = readOnlyMoney("EdHwanKeub");
+    EdRealCoin = readOnlyMoney("EdRealCoin");
+    auto *del = makeButton(QStringLiteral("BtnChangeDel"), QStringLiteral("보험변경삭제(&D)"));
+    auto *clear = makeButton(QStringLiteral("BtnChangeClear"), QStringLiteral("화면지우기"));
+    connect(del, &QPushButton::clicked, this, &TFmBoHeom::deleteChange);
+    connect(clear, &QPushButton::clicked, this, &TFmBoHeom::clearChangePanel);
+    auto *box = new QGroupBox(QStringLiteral("보험 변경"));
+    auto *g = new QGridLayout(box);
+    g->setVerticalSpacing(3);
+    g->addWidget(makeLabel(QStringLiteral("보험 변경 일자"), DeChangeDate), 0, 0);
+    g->addWidget(DeChangeDate, 0, 1);
+    g->addWidget(makeLabel(QStringLiteral("보험 환급/추가 금액"), EdChangeMoney), 1, 0);
+    g->addWidget(EdChangeMoney, 1, 1);
+    auto *hint = new QLabel(QStringLiteral("환급:-30000  추가: 30000"));
+    hint->setStyleSheet(QStringLiteral("color: #606060;"));
+    g->addWidget(hint, 1, 2);
+    g->addWidget(makeLabel(QStringLiteral("보험 변경 내용"), EdChangeBigo), 2, 0);
+    g->addWidget(EdChangeBigo, 2, 1, 1, 2);
+    g->addWidget(makeLabel(QStringLiteral("총환급/추가금액"), EdHwanKeub), 3, 0);
+    g->addWidget(EdHwanKeub, 3, 1);
+    g->addWidget(makeLabel(QStringLiteral("실제 총 보험료"), EdRealCoin), 4, 0);
+    g->addWidget(EdRealCoin, 4, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(del);
+    buttons->addWidget(clear);
+    g->addLayout(buttons, 5, 0, 1, 3);
+    return box;
+}
+
+QWidget *TFmBoHeom::buildPaymentBox()
+{
+    EdSumNabIb = moneyEdit("EdSumNabIb", QStringLiteral("#,0"), 50);
+    EdAddNabIb = moneyEdit("EdAddNabIb", QStringLiteral("#,0"), 50);
+    EdUseNabIb = readOnlyMoney("EdUseNabIb", 50);
+    DeBunNabDate = dateEdit("DeBunNabDate");
+    DeNabBuDate = dateEdit("DeNabBuDate");
+    EdNabBuMoney = moneyEdit("EdNabBuMoney");
+    RbCash = new QRadioButton(QStringLiteral("현금"));
+    RbCash->setObjectName(QStringLiteral("RbCash"));
+    RbCard = new QRadioButton(QStringLiteral("카드(어음)"));
+    RbCard->setObjectName(QStringLiteral("RbCard"));
+    auto *payWay = new QButtonGroup(this);
+    payWay->addButton(RbCash);
+    payWay->addButton(RbCard);
+    RbCash->setChecked(true);
+    EdNabBuBigo = lineEdit("EdNabBuBigo");
+    auto *del = makeButton(QStringLiteral("BtnPayDel"), QStringLiteral("보험료 삭제(&D)"));
+    auto *clear = makeButton(QStringLiteral("BtnPayClear"), QStringLiteral("화면지우기"));
+    connect(del, &QPushButton::clicked, this, &TFmBoHeom::deletePayment);
+    connect(clear, &QPushButton::clicked, this, &TFmBoHeom::clearPaymentPanel);
+    auto *box = new QGroupBox(QStringLiteral("보험료 납입"));
+    auto *g = new QGridLayout(box);
+    g->setVerticalSpacing(3);
+    auto *counts = new QHBoxLayout;
+    counts->addWidget(EdSumNabIb);
+    counts->addWidget(new QLabel(QStringLiteral("회 추가분")));
+    counts->addWidget(EdAddNabIb);
+    counts->addWidget(new QLabel(QStringLiteral("회중")));
+    counts->addWidget(EdUseNabIb);
+    counts->addWidget(new QLabel(QStringLiteral("회 납부")));
+    counts->addStretch();
+    EdAddNabIb->setAccessibleName(QStringLiteral("회 추가분"));
+    EdUseNabIb->setAccessibleName(QStringLiteral("납부 횟수"));
+    g->addWidget(makeLabel(QStringLiteral("보험료 납입 횟수"), EdSumNabIb), 0, 0);
+    g->addLayout(counts, 0, 1, 1, 2);
+    g->addWidget(makeLabel(QStringLiteral("차회 보험 분납일"), DeBunNabDate), 1, 0);
+    g->addWidget(DeBunNabDate, 1, 1);
+    g->addWidget(makeLabel(QStringLiteral("납부일"), DeNabBuDate), 2, 0);
+    g->addWidget(DeNabBuDate, 2, 1);
+    g->addWidget(makeLabel(QStringLiteral("납부 금액"), EdNabBuMoney), 3, 0);
+    g->addWidget(EdNabBuMoney, 3, 1);
+    auto *way = new QHBoxLayout;
+    way->addWidget(RbCash);
+    way->addWidget(RbCard);
+    way->addStretch();
+    g->addWidget(new QLabel(QStringLiteral("결제 수단")), 4, 0, Qt::AlignRight);
+    g->addLayout(way, 4, 1, 1, 2);
+    g->addWidget(makeLabel(QStringLiteral("비 고"), EdNabBuBigo), 5, 0);
+    g->addWidget(EdNabBuBigo, 5, 1, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(del);
+    buttons->addWidget(clear);
+    g->addLayout(buttons, 6, 0, 1, 3);
+    return box;
+}
+
+void TFmBoHeom::buildRenewalPanel()
+{
+    m_renewPanel = new QFrame(this);
+    m_renewPanel->setObjectName(QStringLiteral("PnReGyeYak"));
+    m_renewPanel->setFrameShape(QFrame::Panel);
+    m_renewPanel->setFrameShadow(QFrame::Raised);
+    m_renewPanel->setLineWidth(2);
+    m_renewPanel->setAutoFillBackground(true);
+    DeRenewDate = dateEdit("DeReGyeYakDate");
+    auto *renewButton = makeButton(QStringLiteral("BtnRenew"), QStringLiteral("갱 신"));
+    auto *closeButton = makeButton(QStringLiteral("BtnRenewClose"), QStringLiteral("닫 기"));
+    connect(renewButton, &QPushButton::clicked, this, &TFmBoHeom::renew);
+    connect(closeButton, &QPushButton::clicked, m_renewPanel, &QWidget::hide);
+    auto *layout = new QVBoxLayout(m_renewPanel);
+    layout->addWidget(new QLabel(QStringLiteral("차량 보험을 재 갱신하고자 하는 경우 재계약일을\r\n입력하세요.")));
+    auto *row = new QHBoxLayout;
+    row->addWidget(makeLabel(QStringLiteral("재계약일"), DeRenewDate));
+    row->addWidget(DeRenewDate);
+    row->addWidget(renewButton);
+    row->addWidget(closeButton);
+    layout->addLayout(row);
+    m_renewPanel->adjustSize();
+    m_renewPanel->hide();
+    auto *nav = new KeyNav(this);
+    nav->setChain({DeRenewDate});
+    nav->onEnter(DeRenewDate, [this] { renew(); return true; });
+}
+
+QList<QWidget *> TFmBoHeom::inputChain() const
+{
+    QList<QWidget *> chain = {EdCarNo, EdCarName, DeGyeYakDate, EdInSuNo, EdInSuCompany, EdInSuUser, EdInSuTel,
+                              EdGyeYakJa, EdGyeYakJaNo, EdPiBoHeomJa, EdPiBoHeomJaNo, EdZipCode, EdJuSo,
+                              DeGiGanDate1, EdGiGanTime1, DeGiGanDate2, EdGiGanTime2, EdBiGo2,
+                              EdGaIbPercent, EdDaeInPercent, EdImuiPercent, EdStandPercent};
+    for (const Coverage &c : m_coverages) chain << c.premium;
+    chain << DeChangeDate << EdChangeMoney << EdChangeBigo << EdSumNabIb << EdAddNabIb << DeBunNabDate << DeNabBuDate
+          << EdNabBuMoney << EdNabBuBigo;
+    return chain;
+}
+
+PickList *TFmBoHeom::previousList() const
+{
+    return m_previous;
+}
+
+QString TFmBoHeom::ageBand() const
+{
+    const int id = m_ages->checkedId();
+    if (id < 0) return QString();
+    QString band = kAgeBands.value(id);
+    if (band.startsWith(QStringLiteral("만"))) band.remove(0, 1);
+    return band;
+}
+
+void TFmBoHeom::setAgeBand(const QString &stored)
+{
+    const QString band = stored.trimmed();
+    m_ages->setExclusive(false);
+    for (QRadioButton *b : std::as_const(m_ageButtons)) b->setChecked(false);
+    m_ages->setExclusive(true);
+    for (int i = 0; i < kAgeBands.size(); ++i) {
+        QString shown = kAgeBands[i];
+        if (shown == band || (shown.startsWith(QStringLiteral("만")) && shown.mid(1) == band)) m_ageButtons[i]->setChecked(true);
+    }
+}
+
+void TFmBoHeom::updateTotal()
+{
+    Money total;
+    for (const Coverage &c : std::as_const(m_coverages))
+        if (c.joined->isChecked()) total += c.premium->value();
+    EdToTalCoin->setValue(total);
+}
+
+void TFmBoHeom::clearContractFields(bool keepParties)
+{
+    if (!keepParties) {
+        for (QLineEdit *e : {EdInSuCompany, EdInSuUser, EdInSuTel, EdGyeYakJa, EdGyeYakJaNo, EdPiBoHeomJa, EdPiBoHeomJaNo, EdZipCode, EdJuSo})
+            e->clear();
+        setAgeBand(QString());
+    }
+    for (QLineEdit *e : {EdInSuNo, EdGiGanTime1, EdGiGanTime2, EdBiGo2}) e->clear();
+    DeGiGanDate1->clearDate();
+    DeGiGanDate2->clearDate();
+    for (MoneyEdit *e : {EdGaIbPercent, EdDaeInPercent, EdImuiPercent, EdStandPercent}) e->setValue(Money());
+    for (const Coverage &c : std::as_const(m_coverages)) {
+        c.notJoined->setChecked(true);
+        c.premium->setValue(Money());
+    }
+    MemoYakKwan->clear();
+    updateTotal();
+    EdHwanKeub->setValue(Money());
+    EdRealCoin->setValue(Money());
+    EdSumNabIb->setValue(Money());
+    EdAddNabIb->setValue(Money());
+    EdUseNabIb->setValue(Money());
+    DeBunNabDate->clearDate();
+}
+
+void TFmBoHeom::clearChangePanel()
+{
+    DeChangeDate->clearDate();
+    EdChangeMoney->setValue(Money());
+    EdChangeBigo->clear();
+}
+
+void TFmBoHeom::clearPaymentPanel()
+{
+    DeNabBuDate->clearDate();
+    EdNabBuMoney->setValue(Money());
+    RbCash->setChecked(true);
+    EdNabBuBigo->clear();
+}
+
+void TFmBoHeom::enterNewContract()
+{
+    m_addNo = 0;
+    m_loadedDate.clear();
+    m_ledger->setRows(DbRows());
+    clearChangePanel();
+    clearPaymentPanel();
+}
+
+void TFmBoHeom::clearScreen()
+{
+    m_vehicles->hidePicker();
+    m_previous->hidePicker();
+    m_renewPanel->hide();
+    EdCarNo->clear();
+    EdCarName->clear();
+    clearContractFields(false);
+    enterNewContract();
+    DeGyeYakDate->setDateText(dateToText(QDate::currentDate()));
+    m_searched = false;
+    EdCarNo->setFocus();
+}
+
+void TFmBoHeom::contractDateEdited()
+{
+    // Another contract date than the loaded contract's is another contract:
+    // it starts with empty change and payment panels and its own ledger.
+    if (m_addNo == 0 || !DeGyeYakDate->hasValidDate()) return;
+    if (DeGyeYakDate->dateText().trimmed() == m_loadedDate) return;
+    enterNewContract();
+    EdHwanKeub->setValue(Money());
+    EdRealCoin->setValue(EdToTalCoin->value());
+    EdUseNabIb->setValue(Money());
+}
+
+void TFmBoHeom::refreshSearch()
+{
+    if (m_searched && !TrimText(EdCarNo->text()).isEmpty()) search();
+}
+
+bool TFmBoHeom::search()
+{
+    m_vehicles->hidePicker();
+    m_previous->hidePicker();
+    const QString car = TrimText(EdCarNo->text());
+    if (car.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("차량 번호가 누락이 되어 있습니다."));
+        EdCarNo->setFocus();
+        return false;
+    }
+    if (!DeGyeYakDate->hasValidDate()) {
+        m_ctx.prompt.message(QStringLiteral("계약일을 바르게 입력하세요"));
+        DeGyeYakDate->setFocus();
+        return false;
+    }
+    if (!m_ctx.login.readOnlyB()) m_save->setEnabled(true);
+    return runSearch(car, DeGyeYakDate->dateText().trimmed());
+}
+
+bool TFmBoHeom::runSearch(const QString &car, const QString &date)
+{
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    const QString owner = m_ctx.login.ownRowsFilter();
+    DbRows contract, ledger, name;
+    bool fellBack = false;
+    QString error;
+    bool reconnected = false;
+    // One reconnect and one more try at most: a statement that fails for
+    // another reason than a lost connection does not run again and again.
+    const bool ok = m_ctx.dm.withReconnect(
+        [&] {
+            fellBack = false;
+            contract = db.query(QStringLiteral("Select * From BoHeom Where CarNo=%1").arg(QuotedText(car)) + owner
+                                + QStringLiteral(" and GyeYakDate=%1").arg(QuotedText(date)));
+            if (contract.isEmpty()) {
+                const DbRows latest = db.query(QStringLiteral("Select Max(GyeYakDate) as MaxDate From BoHeom Where CarNo=%1").arg(QuotedText(car)) + owner);
+                const QString maxDate = latest.text(0, QStringLiteral("MAXDATE"));
+                if (!latest.value(0, QStringLiteral("MAXDATE")).isNull() && !maxDate.isEmpty()) {
+                    contract = db.query(QStringLiteral("Select * From BoHeom Where CarNo=%1").arg(QuotedText(car)) + owner
+                                        + QStringLiteral(" and GyeYakDate=%1").arg(QuotedTextAsTyped(maxDate)));
+                    fellBack = true;
+                }
+            }
+            name = db.query(QStringLiteral("Select CarName From Car Where CarNo=%1").arg(QuotedText(car)));
+            ledger = contract.isEmpty() ? DbRows() : db.query(ledgerSql(int(contract.integer(0, QStringLiteral("ADDNO")))));
+        },
+        &error, &reconnected);
+    if (!ok) {
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\n\n\"검색\"을 눌러 다시 자료를 불러오세요."));
+        return false;
+    }
+    m_searched = true;
+    if (fellBack) m_ctx.prompt.message(QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다."));
+    if (TrimText(EdCarName->text()).isEmpty() && !name.isEmpty()) EdCarName->setText(name.text(0, QStringLiteral("CARNAME")));
+    m_renewPanel->hide();
+    if (contract.isEmpty()) {
+        // No contract for this vehicle: a new contract on the typed date.
+        clearContractFields(false);
+        enterNewContract();
+    } else {
+        loadContract(contract);
+        m_ledger->setRows(ledger);
+        fillPanelsFromLedger();
+        GridNabBu->setCurrentRowIndex(0);
+    }
+    EdInSuNo->setFocus();
+    if (reconnected) {
+        m_ctx.dm.CurrentScreen = QStringLiteral("CARBOHEOM");
+        if (m_ctx.refreshOpenScreens) m_ctx.refreshOpenScreens();
+    }
+    return true;
+}
+
+void TFmBoHeom::loadContract(const DbRows &rows)
+{
+    auto text = [&rows](const char *column) { return rows.text(0, QLatin1String(column)); };
+    auto amount = [&rows](const char *column) { return rows.money(0, QLatin1String(column)); };
+    m_addNo = int(rows.integer(0, QStringLiteral("ADDNO")));
+    m_loadedDate = text("GYEYAKDATE").trimmed();
+    DeGyeYakDate->setDateText(m_loadedDate);
+    EdInSuNo->setText(text("INSUNO"));
+    EdInSuCompany->setText(text("INSUCOMPANY"));
+    EdInSuUser->setText(text("INSUUSER"));
+    EdInSuTel->setText(text("INSUTEL"));
+    EdGyeYakJa->setText(text("GYEYAKJA"));
+    EdGyeYakJaNo->setText(text("GYEYAKJANO"));
+    EdPiBoHeomJa->setText(text("PIBOHEOMJA"));
+    EdPiBoHeomJaNo->setText(text("PIBOHEOMJANO"));
+    setAgeBand(text("USERAGE"));
+    EdZipCode->setText(text("ZIPCODE"));
+    EdJuSo->setText(text("JUSO"));
+    DeGiGanDate1->setDateText(text("GIGANDATE1").trimmed());
+    EdGiGanTime1->setText(text("GIGANTIME1"));
+    DeGiGanDate2->setDateText(text("GIGANDATE2").trimmed());
+    EdGiGanTime2->setText(text("GIGANTIME2"));
+    EdBiGo2->setText(text("BIGO2"));
+    EdGaIbPercent->setValue(amount("GAIBPERCENT"));
+    EdDaeInPercent->setValue(amount("DAEINPERCENT"));
+    EdImuiPercent->setValue(amount("IMUIPERCENT"));
+    EdStandPercent->setValue(amount("STANDPERCENT"));
+    for (const Coverage &c : std::as_const(m_coverages)) {
+        const bool joined = rows.integer(0, c.column) == 1;
+        (joined ? c.joined : c.notJoined)->setChecked(true);
+        c.premium->setValue(rows.money(0, c.column + QStringLiteral("COIN")));
+    }
+    MemoYakKwan->setPlainText(text("YAKKWAN"));
+    updateTotal();
+    showCounters(rows);
+    const QString next = text("BUNNABDATE").trimmed();
+    DeBunNabDate->setDateText(next == QLatin1String("-  -") ? QString() : next);
+}
+
+void TFmBoHeom::showCounters(const DbRows &contract)
+{
+    EdSumNabIb->setValue(contract.money(0, QStringLiteral("SUMNABIB")));
+    EdAddNabIb->setValue(contract.money(0, QStringLiteral("ADDNABIB")));
+    EdUseNabIb->setValue(contract.money(0, QStringLiteral("USENABIB")));
+    EdHwanKeub->setValue(contract.money(0, QStringLiteral("HWANKEUB")));
+    EdRealCoin->setValue(contract.money(0, QStringLiteral("REALCOIN")));
+}
+
+void TFmBoHeom::fillPanelsFromLedger()
+{
+    clearChangePanel();
+    clearPaymentPanel();
+    bool payment = false, change = false;
+    for (int r = m_ledger->rowCount() - 1; r >= 0 && !(payment && change); --r) {
+        const bool isChange = m_ledger->text(r, QStringLiteral("GUBUN")).trimmed() == LedgerKind::change();
+        if (isChange && !change) {
+            takeLedgerRow(r);
+            change = true;
+        } else if (!isChange && !payment) {
+            takeLedgerRow(r);
+            payment = true;
+        }
+    }
+}
+
+void TFmBoHeom::takeLedgerRow(int row)
+{
+    if (row < 0 || row >= m_ledger->rowCount()) return;
+    const QString date = m_ledger->text(row, QStringLiteral("YOUNGSUDATE")).trimmed();
+    if (m_ledger->text(row, QStringLiteral("GUBUN")).trimmed() == LedgerKind::change()) {
+        DeChangeDate->setDateText(date);
+        EdChangeMoney->setValue(valueMoney(m_ledger->value(row, QStringLiteral("CHANGEMONEY"))));
+        EdChangeBigo->setText(m_ledger->text(row, QStringLiteral("BIGO")));
+    } else {
+        DeNabBuDate->setDateText(date);
+        EdNabBuMoney->setValue(valueMoney(m_ledger->value(row, QStringLiteral("NABBUMONEY"))));
+        (m_ledger->text(row, QStringLiteral("PAYWAY")).trimmed() == QLatin1String("카드") ? RbCard : RbCash)->setChecked(true);
+        EdNabBuBigo->setText(m_ledger->text(row, QStringLiteral("BIGO")));
+    }
+}
+
+bool TFmBoHeom::readLedger()
+{
+    try {
+        m_ledger->setRows(m_ctx.dm.AdoConnR.query(ledgerSql(m_addNo)));
+        const DbRows contract = m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From BoHeom Where AddNo=%1").arg(m_addNo));
+        if (!contract.isEmpty()) {
+            EdUseNabIb->setValue(contract.money(0, QStringLiteral("USENABIB")));
+            EdHwanKeub->setValue(contract.money(0, QStringLiteral("HWANKEUB")));
+            EdRealCoin->setValue(contract.money(0, QStringLiteral("REALCOIN")));
+        }
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+// The checks before anything is written: dates, lengths, amounts.
+bool TFmBoHeom::checkInputs()
+{
+    auto refuse = [this](QWidget *input, const QString &text) {
+        m_ctx.prompt.message(text);
+        input->setFocus();
+        return false;
+    };
+    if (!DeGyeYakDate->hasValidDate()) return refuse(DeGyeYakDate, QStringLiteral("계약일을 바르게 입력하세요"));
+    for (DateEdit *d : {DeGiGanDate1, DeGiGanDate2})
+        if (!d->hasValidDate()) return refuse(d, QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    // A change date left empty records no change; a partly typed one is refused
+    // rather than dropping the refund or surcharge unseen.
+    const QString change = DeChangeDate->dateText().trimmed();
+    if (!change.isEmpty() && change != QLatin1String("-  -") && !DeChangeDate->hasValidDate())
+        return refuse(DeChangeDate, QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    const QString next = DeBunNabDate->dateText().trimmed();
+    if (!next.isEmpty() && next != QLatin1String("-  -") && !DeBunNabDate->hasValidDate())
+        return refuse(DeBunNabDate, QStringLiteral("차회 보험 분납일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    if (!DeNabBuDate->hasValidDate()) return refuse(DeNabBuDate, QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요"));
+    const QList<std::tuple<QLineEdit *, QString, int>> texts = {
+        {EdCarNo, QStringLiteral("차량번호"), 30},      {EdInSuNo, QStringLiteral("증서번호"), 30},
+        {EdInSuCompany, QStringLiteral("보험회사"), 40}, {EdInSuUser, QStringLiteral("보험사 담당자"), 30},
+        {EdInSuTel, QStringLiteral("보험사 연락처"), 30}, {EdGyeYakJa, QStringLiteral("계약자 성명"), 30},
+        {EdGyeYakJaNo, QStringLiteral("계약자 주민번호"), 30}, {EdPiBoHeomJa, QStringLiteral("피보험자 성명"), 30},
+        {EdPiBoHeomJaNo, QStringLiteral("피보험자 주민번호"), 30}, {EdJuSo, QStringLiteral("주소"), 100},
+        {EdBiGo2, QStringLiteral("비고"), 50},          {EdChangeBigo, QStringLiteral("보험 변경 내용"), 100},
+        {EdNabBuBigo, QStringLiteral("비고"), 100}};
+    for (const auto &[input, label, bytes] : texts)
+        if (!checkBytes(m_ctx.prompt, input, input == EdBiGo2 ? input->text() : TrimText(input->text()), label, bytes)) return false;
+    QList<MoneyEdit *> amounts = {EdGaIbPercent, EdDaeInPercent, EdImuiPercent, EdStandPercent, EdSumNabIb, EdAddNabIb, EdNabBuMoney};
+    for (const Coverage &c : std::as_const(m_coverages)) amounts << c.premium;
+    return checkNotNegative(m_ctx.prompt, amounts, QStringLiteral("금액은 0 이상으로 입력하세요."));
+}
+
+void TFmBoHeom::save()
+{
+    m_vehicles->hidePicker();
+    m_previous->hidePicker();
+    if (m_ctx.dm.checkConnection() == TDM::Probe::Failed) {
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍연결이 잠시 끊긴것 같습니다. 네트웍 연결을 확인해 보신 후\n\n\"검색\"을 클릭하여 다시 자료를 불러오세요."));
+        return;
+    }
+    const QString car = TrimText(EdCarNo->text());
+    if (car.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
+        EdCarNo->setFocus();
+        return;
+    }
+    if (!m_searched) {
+        m_ctx.prompt.message(QStringLiteral("작업영역을 설정하지 않았습니다. 차량번호, 계약일을 선택하여 등록(F2) 버튼을 눌러주세요."));
+        return;
+    }
+    if (!checkInputs()) return;
+    updateTotal();
+
+    const QString date = DeGyeYakDate->dateText().trimmed();
+    const QString changeDate = DeChangeDate->hasValidDate() ? DeChangeDate->dateText().trimmed() : QString();
+    const QString payDate = DeNabBuDate->dateText().trimmed();
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    const int loaded = m_addNo;
+    int saved = 0;
+    bool added = false, otherContract = false;
+    QString error;
+    const WriteResult written = writeInTransaction(
+        db,
+        [&] {
+            // The contract of this vehicle and date, whoever entered it: a
+            // contract is never written over another one.
+            const DbRows found = db.query(QStringLiteral("Select AddNo From BoHeom Where CarNo=%1 and GyeYakDate=%2").arg(QuotedText(car), QuotedText(date)));
+            if (!found.isEmpty() && int(found.integer(0, QStringLiteral("ADDNO"))) != loaded) {
+                otherContract = true;
+                return;
+            }
+            added = found.isEmpty();
+            saved = added ? nextContractNumber(db) : loaded;
+            QList<QPair<QString, QVariant>> values = {
+                {QStringLiteral("CarNo"), car},
+                {QStringLiteral("GyeYakDate"), date},
+                {QStringLiteral("InSuNo"), TrimText(EdInSuNo->text())},
+                {QStringLiteral("InSuCompany"), TrimText(EdInSuCompany->text())},
+                {QStringLiteral("InSuUser"), TrimText(EdInSuUser->text())},
+                {QStringLiteral("InSuTel"), TrimText(EdInSuTel->text())},
+                {QStringLiteral("GyeYakJa"), TrimText(EdGyeYakJa->text())},
+                {QStringLiteral("GyeYakJaNo"), TrimText(EdGyeYakJaNo->text())},
+                {QStringLiteral("PiBoHeomJa"), TrimText(EdPiBoHeomJa->text())},
+                {QStringLiteral("PiBoHeomJaNo"), TrimText(EdPiBoHeomJaNo->text())},
+                {QStringLiteral("UserAge"), ageBand()},
+                {QStringLiteral("ZipCode"), TrimText(EdZipCode->text())},
+                {QStringLiteral("JuSo"), TrimText(EdJuSo->text())},
+                {QStringLiteral("GiGanDate1"), DeGiGanDate1->dateText().trimmed()},
+                {QStringLiteral("GiGanTime1"), TrimText(EdGiGanTime1->text())},
+                {QStringLiteral("GiGanDate2"), DeGiGanDate2->dateText().trimmed()},
+                {QStringLiteral("GiGanTime2"), TrimText(EdGiGanTime2->text())},
+                {QStringLiteral("BiGo2"), EdBiGo2->text()},
+                {QStringLiteral("GaIbPercent"), QVariant::fromValue(EdGaIbPercent->value())},
+                {QStringLiteral("DaeInPercent"), QVariant::fromValue(EdDaeInPercent->value())},
+                {QStringLiteral("ImuiPercent"), QVariant::fromValue(EdImuiPercent->value())},
+                {QStringLiteral("StandPercent"), QVariant::fromValue(EdStandPercent->value())}};
+            for (const Coverage &c : std::as_const(m_coverages)) {
+                values.append({c.column, c.joined->isChecked() ? 1 : 0});
+                values.append({c.column + QStringLiteral("Coin"), QVariant::fromValue(c.premium->value())});
+            }
+            values.append({QStringLiteral("YakKwan"), MemoYakKwan->toPlainText()});
+            values.append({QStringLiteral("ToTalCoin"), QVariant::fromValue(EdToTalCoin->value())});
+            values.append({QStringLiteral("SumNabIb"), QVariant::fromValue(EdSumNabIb->value())});
+            values.append({QStringLiteral("AddNabIb"), QVariant::fromValue(EdAddNabIb->value())});
+            values.append({QStringLiteral("BunNabDate"), DeBunNabDate->dateText()});
+            QStringList columns;
+            QVariantList params;
+            for (const auto &[column, value] : values) {
+                columns << column;
+                params << value;
+            }
+            if (added) {
+                columns.prepend(QStringLiteral("UserNo"));
+                params.prepend(m_ctx.login.UserNo);
+                columns.prepend(QStringLiteral("AddNo"));
+                params.prepend(saved);
+                db.execute(QStringLiteral("Insert Into BoHeom (%1) Values (%2)")
+                               .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                           params);
+            } else {
+                params << saved;
+                executeOnRow(db, QStringLiteral("Update BoHeom Set %1 Where AddNo=?").arg(columns.join(QStringLiteral("=?, ")) + QStringLiteral("=?")),
+                             params);
+            }
+            auto upsert = [&](const QString &kind, const QString &day, const QString &amountColumn, Money amount, const QString &payWay,
+                              const QString &note) {
+                const QString key = QStringLiteral(" Where AddNo=%1 and GuBun=%2 and YoungSuDate=%3").arg(saved).arg(QuotedText(kind), QuotedText(day));
+                if (db.query(QStringLiteral("Select AddNo From NabBuKeum") + key).isEmpty())
+                    db.execute(QStringLiteral("Insert Into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, RemainMoney, BiGo) "
+                                              "Values (?, ?, ?, ?, ?, ?, 0, ?)"),
+                               {saved, kind, day, payWay, QVariant::fromValue(amountColumn == QLatin1String("ChangeMoney") ? amount : Money()),
+                                QVariant::fromValue(amountColumn == QLatin1String("NabBuMoney") ? amount : Money()), note});
+                else if (payWay.isNull())
+                    db.execute(QStringLiteral("Update NabBuKeum Set %1=?, BiGo=?").arg(amountColumn) + key, {QVariant::fromValue(amount), note});
+                else
+                    db.execute(QStringLiteral("Update NabBuKeum Set %1=?, PayWay=?, BiGo=?").arg(amountColumn) + key,
+                               {QVariant::fromValue(amount), payWay, note});
+            };
+            if (!changeDate.isEmpty())
+                upsert(LedgerKind::change(), changeDate, QStringLiteral("ChangeMoney"), EdChangeMoney->value(), QString(), TrimText(EdChangeBigo->text()));
+            upsert(LedgerKind::payment(), payDate, QStringLiteral("NabBuMoney"), EdNabBuMoney->value(),
+                   RbCard->isChecked() ? QStringLiteral("카드") : QStringLiteral("현금"), TrimText(EdNabBuBigo->text()));
+            recomputeLedger(db, saved);
+            reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Expiry);
+            reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Instalment);
+        },
+        &error);
+    if (otherContract) {
+        m_ctx.prompt.message(QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."));
+        search();
+        return;
+    }
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."));
+        search();
+        return;
+    }
+    if (written != WriteResult::Written) {
+        // Nothing was written; the screen keeps the contract in work and what was typed.
+        m_ctx.prompt.message(QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\n"
+                                            "만약 등록이 안된 차량인 경우 먼저 차량 등록 메뉴에서 차량을 등록하세요."));
+        return;
+    }
+    m_addNo = saved;
+    m_loadedDate = date;
+    readLedger();
+    const int r = m_ledger->find(QStringLiteral("YOUNGSUDATE"), payDate);
+    for (int i = 0; i < m_ledger->rowCount(); ++i)
+        if (m_ledger->text(i, QStringLiteral("YOUNGSUDATE")).trimmed() == payDate
+            && m_ledger->text(i, QStringLiteral("GUBUN")).trimmed() == LedgerKind::payment())
+            GridNabBu->setCurrentRowIndex(i);
+    if (r < 0) GridNabBu->setCurrentRowIndex(0);
+    m_ctx.prompt.message(added ? QStringLiteral("추가하였습니다.") : QStringLiteral("수정하였습니다."));
+}
+
+void TFmBoHeom::deletePayment()
+{
+    deleteLedgerRow(LedgerKind::payment());
+}
+
+void TFmBoHeom::deleteChange()
+{
+    deleteLedgerRow(LedgerKind::change());
+}
+
+void TFmBoHeom::deleteLedgerRow(const QString &kind)
+{
+    if (!m_searched) {
+        m_ctx.prompt.message(kSearchFirst);
+        return;
+    }
+    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::No)) return;
+    const int row = GridNabBu->currentRowIndex();
+    if (m_addNo == 0 || m_ledger->rowCount() == 0 || row < 0) {
+        m_ctx.prompt.message(kNothingToDelete);
+        return;
+    }
+    const QString rowKind = m_ledger->text(row, QStringLiteral("GUBUN")).trimmed();
+    if (rowKind != kind) {
+        m_ctx.prompt.message(kind == LedgerKind::payment()
+                                 ? QStringLiteral("선택한 자료는 보험 변경 자료입니다. 보험변경삭제 버튼으로 삭제하세요.")
+                                 : QStringLiteral("선택한 자료는 보험료 납부 자료입니다. 보험료 삭제 버튼으로 삭제하세요."));
+        return;
+    }
+    const QString day = m_ledger->text(row, QStringLiteral("YOUNGSUDATE"));
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    const WriteResult written = writeInTransaction(db, [&] {
+        executeOnRow(db, QStringLiteral("Delete From NabBuKeum Where AddNo=%1 and GuBun=%2 and YoungSuDate=%3")
+                             .arg(m_addNo)
+                             .arg(QuotedText(rowKind), QuotedTextAsTyped(day)));
+        recomputeLedger(db, m_addNo);
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 \"검색\"을 눌러 재접속후 다시 시도하세요."));
+        return;
+    }
+    if (written != WriteResult::Written) {
+        m_ctx.prompt.message(kDeleteFailed);
+        readLedger();
+        return;
+    }
+    readLedger();
+    // The panel of the deleted kind shows the latest row of that kind left.
+    if (kind == LedgerKind::payment()) clearPaymentPanel();
+    else clearChangePanel();
+    for (int r = m_ledger->rowCount() - 1; r >= 0; --r)
+        if (m_ledger->text(r, QStringLiteral("GUBUN")).trimmed() == kind) {
+            takeLedgerRow(r);
+            break;
+        }
+    GridNabBu->setCurrentRowIndex(std::min(row, m_ledger->rowCount() - 1));
+}
+
+void TFmBoHeom::deleteContract()
+{
+    if (!m_searched) {
+        m_ctx.prompt.message(kSearchFirst);
+        return;
+    }
+    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 보험 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::No)) return;
+    if (m_addNo == 0) {
+        m_ctx.prompt.message(kNothingToDelete);
+        return;
+    }
+    DbConnection &db = m_ctx.dm.AdoConnR;
+    const WriteResult written = writeInTransaction(db, [&] {
+        // Its ledger goes with it: no later contract may inherit its payments.
+        db.execute(QStringLiteral("Delete From NabBuKeum Where AddNo=%1").arg(m_addNo));
+        executeOnRow(db, QStringLiteral("Delete From BoHeom Where AddNo=%1").arg(m_addNo));
+    });
+    if (written == WriteResult::ConnectionLost) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        search();
+        return;
+    }
+    if (written != WriteResult::Written) {
+        m_ctx.prompt.message(kDeleteFailed);
+        return;
+    }
+    const QString car = EdCarNo->text(), name = EdCarName->text();
+    clearScreen();
+    // The work area stays on the vehicle: the next save starts a new contract.
+    EdCarNo->setText(car);
+    EdCarName->setText(name);
+    m_searched = true;
+}
+
+void TFmBoHeom::startRenewal()
+{
+    if (!m_searched || m_addNo == 0) {
+        m_ctx.prompt.message(QStringLiteral("재계약하고자 하는 이전 보험 내역을 불러오기 하세요."));
+        return;
+    }
+    DeRenewDate->setDateText(dateToText(QDate::currentDate()));
+    m_renewPanel->adjustSize();
+    m_renewPanel->move((width() - m_renewPanel->width()) / 2, (height() - m_renewPanel->height()) / 2);
+    m_renewPanel->show();
+    m_renewPanel->raise();
+    DeRenewDate->setFocus();
+}
+
+void TFmBoHeom::renew()
+{
+    if (!DeRenewDate->hasValidDate()) {
+        m_ctx.prompt.message(QStringLiteral("재계약일을 바르게 입력하세요"));
+        DeRenewDate->setFocus();
+        return;
+    }
+    const QString date = DeRenewDate->dateText().trimmed();
+    const QString car = TrimText(EdCarNo->text());
+    DbRows found;
+    try {
+        found = m_ctx.dm.AdoConnR.query(QStringLiteral("Select AddNo From BoHeom Where CarNo=%1").arg(QuotedText(car)) + m_ctx.login.ownRowsFilter()
+                                        + QStringLiteral(" and GyeYakDate=%1").arg(QuotedText(date)));
+    } catch (const DbError &) {
+        m_ctx.prompt.message(kNetworkLookup);
+        return;
+    }
+    DeGyeYakDate->setDateText(date);
+    m_renewPanel->hide();
+    if (!found.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("재계약일에 해당하는 자료가 있습니다. 불러옵니다."));
+        search();
+        return;
+    }
+    // A new contract that keeps the parties and the vehicle.
+    clearContractFields(true);
+    enterNewContract();
+    DeGiGanDate1->setFocus();
+}
+
+void TFmBoHeom::showPreviousContracts()
+{
+    m_vehicles->hidePicker();
+    const QString car = TrimText(EdCarNo->text());
+    const QString sql =
+        car.isEmpty()
+            ? QStringLiteral("Select CarNo, GyeYakDate From BoHeom")
+                  + (m_ctx.login.ownRowsOnly() ? QStringLiteral(" where userno=%1").arg(QuotedText(m_ctx.login.UserNo)) : QString())
+                  + QStringLiteral(" Order By GyeYakDate Desc, CarNo")
+            : QStringLiteral("Select CarNo, GyeYakDate From BoHeom where CarNo=%1").arg(QuotedText(car)) + m_ctx.login.ownRowsFilter()
+                  + QStringLiteral(" Order By GyeYakDate Desc, CarNo");
+    DbRows rows;
+    try {
+        rows = m_ctx.dm.AdoConnR.query(sql);
+    } catch (const DbError &) {
+        m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다.\n\n상단의 \"검색\"을 눌러 재접속 하신후 다시 시도하세요."));
+        return;
+    }
+    if (rows.isEmpty()) {
+        m_ctx.prompt.message(car.isEmpty() ? QStringLiteral("등록된 자료가 없습니다.")
+                                           : car + QStringLiteral(" 차량 관련 자료가 없습니다.\n\n모든 차량의 이전자료를 불러오려면 화면지우기를 누른후에 클릭해 주세요."));
+        return;
+    }
+    m_previous->popup(EdCarNo, rows);
+    m_previous->grid()->setFocus();
+}
+
+void TFmBoHeom::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_renewPanel->isVisible()) {
+        m_renewPanel->hide();
+        return;
+    }
+    if (!screenKey(this, event, [this] { search(); })) QWidget::keyPressEvent(event);
+}
+
+} // namespace dovra
