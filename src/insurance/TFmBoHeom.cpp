@@ -156,16 +156,15 @@ TFmBoHeom::TFmBoHeom(ScreenContext context, QWidget *parent)
     GridNabBu = new DataGrid;
     GridNabBu->setObjectName(QStringLiteral("GridNabBu"));
     GridNabBu->setModel(m_ledger);
-    GridNabBu->setMinimumHeight(130);
+    GridNabBu->setMinimumHeight(96);
     connect(GridNabBu, &DataGrid::rowChosen, this, &TFmBoHeom::takeLedgerRow);
-    auto *ledgerBox = new QGroupBox(QStringLiteral("보험료 납입 현황"));
+    auto *ledgerBox = new QGroupBox(QStringLiteral("보험료 납입 현황   (선택 : 더블클릭, 엔터)"));
     auto *ledgerLayout = new QVBoxLayout(ledgerBox);
-    auto *hint = new QLabel(QStringLiteral("선택 : 더블클릭, 엔터"));
-    ledgerLayout->addWidget(hint);
+    ledgerLayout->setContentsMargins(6, 4, 6, 6);
     ledgerLayout->addWidget(GridNabBu, 1);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {m_save, del, clear}) {
-        b->setMinimumHeight(34);
+        b->setMinimumHeight(30);
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -175,10 +174,11 @@ TFmBoHeom::TFmBoHeom(ScreenContext context, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(4);
+    layout->setContentsMargins(8, 6, 8, 6);
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addLayout(bottom, 1);
-    resize(1320, 690);
+    resize(1320, 596);
 
     m_vehicles = new VehicleLookup(this, m_ctx);
     connect(m_vehicles, &PickList::chosen, this, [this](int row) {
@@ -265,7 +265,8 @@ QWidget *TFmBoHeom::buildContractBox()
 
     auto *box = new QGroupBox(QStringLiteral("보험 계약"));
     auto *g = new QGridLayout(box);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 4, 6, 4);
     int r = 0;
     g->addWidget(makeLabel(QStringLiteral("증서번호"), EdInSuNo), r, 0);
     g->addWidget(EdInSuNo, r, 1);
@@ -291,6 +292,7 @@ QWidget *TFmBoHeom::buildContractBox()
     g->addWidget(makeLabel(QStringLiteral("우편 번호"), EdZipCode), r, 0);
     auto *address = new QHBoxLayout;
     address->addWidget(EdZipCode);
+    address->addSpacing(8);
     address->addWidget(makeLabel(QStringLiteral("주 소"), EdJuSo));
     address->addWidget(EdJuSo, 1);
     g->addLayout(address, r++, 1, 1, 3);
@@ -317,7 +319,8 @@ QWidget *TFmBoHeom::buildCoverageBox()
     EdStandPercent = moneyEdit("EdStandPercent", QStringLiteral("#0.##"), 70);
     auto *box = new QGroupBox(QStringLiteral("담보 및 보험료"));
     auto *g = new QGridLayout(box);
-    g->setVerticalSpacing(2);
+    g->setVerticalSpacing(0);
+    g->setContentsMargins(6, 4, 6, 4);
     g->addWidget(makeLabel(QStringLiteral("가입/법규 경력"), EdGaIbPercent), 0, 0);
     g->addWidget(EdGaIbPercent, 0, 1);
     g->addWidget(makeLabel(QStringLiteral("대인I할인"), EdDaeInPercent), 0, 2);
@@ -365,7 +368,7 @@ QWidget *TFmBoHeom::buildCoverageBox()
     }
     MemoYakKwan = new QPlainTextEdit;
     MemoYakKwan->setObjectName(QStringLiteral("MemoYakKwan"));
-    MemoYakKwan->setMaximumHeight(52);
+    MemoYakKwan->setMaximumHeight(40);
     MemoYakKwan->setTabChangesFocus(true);
     EdToTalCoin = readOnlyMoney("EdToTalCoin");
     EdToTalCoin->setToolTip(QStringLiteral("위에서 가입 선택후 금액\r\n입력하면 자동계산됨"));
@@ -393,7 +396,8 @@ QWidget *TFmBoHeom::buildChangeBox()
     connect(clear, &QPushButton::clicked, this, &TFmBoHeom::clearChangePanel);
     auto *box = new QGroupBox(QStringLiteral("보험 변경"));
     auto *g = new QGridLayout(box);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 4, 6, 4);
     g->addWidget(makeLabel(QStringLiteral("보험 변경 일자"), DeChangeDate), 0, 0);
     g->addWidget(DeChangeDate, 0, 1);
     g->addWidget(makeLabel(QStringLiteral("보험 환급/추가 금액"), EdChangeMoney), 1, 0);
@@ -438,7 +442,8 @@ QWidget *TFmBoHeom::buildPaymentBox()
     connect(clear, &QPushButton::clicked, this, &TFmBoHeom::clearPaymentPanel);
     auto *box = new QGroupBox(QStringLiteral("보험료 납입"));
     auto *g = new QGridLayout(box);
-    g->setVerticalSpacing(3);
+    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 4, 6, 4);
     auto *counts = new QHBoxLayout;
     counts->addWidget(EdSumNabIb);
     counts->addWidget(new QLabel(QStringLiteral("회 추가분")));

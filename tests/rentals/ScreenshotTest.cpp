@@ -117,7 +117,8 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
     main.setGeometry(QRect(QPoint(0, 0), screen));
     main.show();
     QApplication::processEvents();
-    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent", "TFmCarOil", "TFmCarFix", "TFmCarFee", "TFmBaseSet"}) {
+    for (const char *key : {"TFmCarAdd", "TFmBusiness", "TFmCarRent", "TFmExpirRent", "TFmCarOil", "TFmCarFix", "TFmCarFee", "TFmBaseSet",
+                            "TFmBoHeom", "TFmBoHeomSt", "TFmBoNapbuDate", "TFmExpirCheck"}) {
         QWidget *w = main.openChild(QLatin1String(key));
         ASSERT_TRUE(w) << key;
         QApplication::processEvents();
