@@ -781,7 +781,7 @@ void TFmBoHeom::takeLedgerRow(int row)
     } else {
         DeNabBuDate->setDateText(date);
         EdNabBuMoney->setValue(valueMoney(m_ledger->value(row, QStringLiteral("NABBUMONEY"))));
-        (m_ledger->text(row, QStringLiteral("PAYWAY")).trimmed() == QLatin1String("카드") ? RbCard : RbCash)->setChecked(true);
+        (m_ledger->text(row, QStringLiteral("PAYWAY")).trimmed() == QStringLiteral("카드") ? RbCard : RbCash)->setChecked(true);
         EdNabBuBigo->setText(m_ledger->text(row, QStringLiteral("BIGO")));
     }
 }
