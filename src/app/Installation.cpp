@@ -180,9 +180,14 @@ void Installation::addDemoData(const QString &folder)
                            QuotedText(QStringLiteral("O'Neil 주차장")), owner));
 
         // An insurance contract for the expiry-linked alarm.
-        db.execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, USERNO, CARNO, GYEYAKDATE, INSUCOMPANY, GIGANDATE1, GIGANDATE2, BUNNABDATE, TOTALCOIN) "
-                                  "VALUES (1, %1, %2, %3, %4, %5, %6, %7, 1200000)")
-                       .arg(owner, car1, day(-65), QuotedText(QStringLiteral("한국화재")), day(-65), day(300), day(25)));
+        db.execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, USERNO, CARNO, GYEYAKDATE, INSUCOMPANY, INSUUSER, INSUTEL, GIGANDATE1, GIGANDATE2, "
+                                  "BUNNABDATE, DAEIN1, DAEIN1COIN, DAEMUL, DAEMULCOIN, TOTALCOIN, SUMNABIB, ADDNABIB, USENABIB, HWANKEUB, REALCOIN) "
+                                  "VALUES (1, %1, %2, %3, %4, %8, '02-555-0100', %5, %6, %7, 1, 700000, 1, 500000, 1200000, 3, 0, 1, 0, 1200000)")
+                       .arg(owner, car1, day(-65), QuotedText(QStringLiteral("한국화재")), day(-65), day(300), day(25),
+                            QuotedText(QStringLiteral("김보험"))));
+        db.execute(QStringLiteral("INSERT INTO NABBUKEUM (ADDNO, GUBUN, YOUNGSUDATE, PAYWAY, CHANGEMONEY, NABBUMONEY, REMAINMONEY, BIGO) "
+                                  "VALUES (1, %1, %2, %3, 0, 400000, 800000, %4)")
+                       .arg(QuotedText(QStringLiteral("납부")), day(-65), QuotedText(QStringLiteral("현금")), QuotedText(QStringLiteral("1회차"))));
 
         // The alarm catalogue and alarms of all four ways (see the alarm
         // table's relation): some due on the day the demo is made, some not.

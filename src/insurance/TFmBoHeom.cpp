@@ -738,7 +738,8 @@ void TFmBoHeom::loadContract(const DbRows &rows)
         c.premium->setValue(rows.money(0, c.column + QStringLiteral("COIN")));
     }
     MemoYakKwan->setPlainText(text("YAKKWAN"));
-    updateTotal();
+    // The stored total stands until a premium is changed on the screen.
+    EdToTalCoin->setValue(amount("TOTALCOIN"));
     showCounters(rows);
     const QString next = text("BUNNABDATE").trimmed();
     DeBunNabDate->setDateText(next == QLatin1String("-  -") ? QString() : next);

@@ -173,9 +173,12 @@ TEST_F(Insurance, SearchLoadsTheContractOrTheLatestOne)
     EXPECT_EQ(text(QStringLiteral("Select PiBoHeomJa From BoHeom")), QStringLiteral("홍길동"));
     EXPECT_EQ(text(QStringLiteral("Select ZipCode From BoHeom")), QStringLiteral("-"));
 
+    // A total stored by another program stands until a premium is changed here.
+    db().execute(QStringLiteral("Update BoHeom Set ToTalCoin=650000"));
     TFmBoHeom w(context());
     prompt.shown.clear();
     ASSERT_TRUE(open(w, QStringLiteral("서울1가1"), QStringLiteral("2024-12-31")));
+    EXPECT_EQ(field<MoneyEdit>(&w, "EdToTalCoin")->value(), Money::fromWon(650000));
     EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다.")));
     EXPECT_EQ(field<DateEdit>(&w, "DeGyeYakDate")->dateText(), QStringLiteral("2024-03-01"));
     EXPECT_EQ(field(&w, "EdCarName")->text(), QStringLiteral("굴삭기"));
