@@ -376,6 +376,9 @@ QWidget *TFmMain::openChild(const QString &key)
             sub->resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
         else
             sub->resize(wanted);
+        // A small window that asks for it opens in the middle of the frame.
+        if (roomKnown && w->property("openCentred").toBool())
+            sub->move(std::max(0, (room.width() - sub->width()) / 2), std::max(0, (room.height() - sub->height()) / 2));
         s.window = sub;
         connect(sub, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });
         connect(w, &QObject::destroyed, m_tabs, [this, sub] { removeTab(sub); });

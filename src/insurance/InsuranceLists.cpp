@@ -95,6 +95,7 @@ TFmBoHeomSt::TFmBoHeomSt(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmBoHeomSt"));
     setWindowTitle(QStringLiteral("보험가입현황 출력물"));
+    setProperty("openCentred", true);
     auto *form = new QGroupBox(QStringLiteral("출력물 형식"));
     auto *formLayout = new QVBoxLayout(form);
     formLayout->addWidget(new QLabel(QStringLiteral("보험 가입 현황(최근보험계약건)")));
@@ -249,7 +250,9 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
 void TFmBoNapbuDate::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous()) return;
+    // Opening the window starts on today; coming back to it keeps the period.
+    if (event->spontaneous() || m_shown) return;
+    m_shown = true;
     const QString today = dateToText(QDate::currentDate());
     setPeriod(today, today);
     cBoxFilter->setCurrentIndex(0);

@@ -70,6 +70,7 @@ private:
     RowsModel *m_model;
     DataGrid *GridNapbu;
     bool m_searched = false;
+    bool m_shown = false;
 };
 
 } // namespace dovra

@@ -11,6 +11,10 @@
 #include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"
+#include "alarms/TFmExpirCheck.h"
+#include "insurance/InsuranceLists.h"
+#include "insurance/TFmBoHeom.h"
+#include "reports/ReportOutput.h"
 #include "services/Settings.h"
 #include "rentals/ContractCard.h"
 #include "rentals/TFmBusiness.h"
@@ -32,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
+#include <QPainter>
 #include <QTabWidget>
 
 using namespace dovra;
@@ -99,6 +104,37 @@ TEST_F(Screens, WithDemoData)
     TFmCarFee expenses(context());
     expenses.search();
     shot(expenses, "expense-log");
+    TFmBoHeom insurance(context());
+    insurance.findChild<QLineEdit *>(QStringLiteral("EdCarNo"))->setText(QStringLiteral("서울12가3456"));
+    insurance.findChild<DateEdit *>(QStringLiteral("DeGyeYakDate"))->setDateText(day(-65));
+    insurance.search();
+    shot(insurance, "insurance");
+    TFmBoNapbuDate payments(context());
+    payments.show(); // opening sets today's period
+    payments.setPeriod(day(-100), day(0));
+    payments.search();
+    shot(payments, "insurance-payments");
+    TFmExpirCheck inspections(context());
+    inspections.setPeriod(day(-400), day(400));
+    inspections.search();
+    shot(inspections, "expiry-inspection");
+    TFmExpirCheck instalments(context());
+    instalments.setKind(TFmExpirCheck::Instalment);
+    instalments.setPeriod(day(-400), day(400));
+    instalments.search();
+    shot(instalments, "expiry-instalment");
+    TFmBoHeomSt insuranceStatus(context());
+    shot(insuranceStatus, "insurance-status");
+    ASSERT_TRUE(insuranceStatus.preview());
+    {
+        const ReportPage &page = output.shown.last().pages[0];
+        QImage image(QSize(297, 210) * 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintReportPage(painter, page, 4);
+        painter.end();
+        EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-insurance-status.png")));
+    }
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
 }
 
