@@ -8,15 +8,13 @@
 #include "ui/CloseScreen.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
-#include "ui/KeyNav.h"
+#include "ui/PeriodBar.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
 #include "ui/Widgets.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,56 +96,33 @@ TFmExpirCheck::TFmExpirCheck(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmExpirCheck"));
     setWindowTitle(QStringLiteral("검사 및 보험 만기 현황"));
-    cBoxFilter = new QComboBox;
-    cBoxFilter->setObjectName(QStringLiteral("cBoxFilter"));
-    cBoxFilter->addItems({QStringLiteral("검사만기일"), QStringLiteral("보험만기일"), QStringLiteral("보험분납일")});
-    EdDay1 = new DateEdit;
-    EdDay1->setObjectName(QStringLiteral("EdDay1"));
-    EdDay2 = new DateEdit;
-    EdDay2->setObjectName(QStringLiteral("EdDay2"));
-    EdDay1->setAccessibleName(QStringLiteral("시작일"));
-    EdDay2->setAccessibleName(QStringLiteral("종료일"));
+    const PeriodBar bar = makePeriodBar(this, {QStringLiteral("검사만기일"), QStringLiteral("보험만기일"), QStringLiteral("보험분납일")});
+    cBoxFilter = bar.kind;
+    EdDay1 = bar.from;
+    EdDay2 = bar.to;
+    m_print = bar.print;
     const auto period = monthPeriod(QDate::currentDate());
     setPeriod(period.first, period.second);
-    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검색하기(&V)"));
-    m_print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
     m_print->setEnabled(false);
-    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
-    connect(searchButton, &QPushButton::clicked, this, &TFmExpirCheck::search);
+    connect(bar.search, &QPushButton::clicked, this, &TFmExpirCheck::search);
     connect(m_print, &QPushButton::clicked, this, &TFmExpirCheck::print);
-    connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    connect(bar.close, &QPushButton::clicked, this, [this] { closeScreen(this); });
     connect(cBoxFilter, &QComboBox::currentIndexChanged, this, [this] {
         // A search belongs to its kind.
         m_searched = false;
         setTitles();
     });
 
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(makeLabel(QStringLiteral("항목"), cBoxFilter));
-    bar->addWidget(cBoxFilter);
-    bar->addSpacing(12);
-    bar->addWidget(makeLabel(QStringLiteral("기간"), EdDay1));
-    bar->addWidget(EdDay1);
-    bar->addWidget(new QLabel(QStringLiteral("∼")));
-    bar->addWidget(EdDay2);
-    bar->addWidget(searchButton);
-    bar->addWidget(m_print);
-    bar->addStretch();
-    bar->addWidget(close);
-
     m_model = new RowsModel(this);
     DgSafe = new DataGrid;
     DgSafe->setObjectName(QStringLiteral("DgSafe"));
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addLayout(bar.layout);
     layout->addWidget(DgSafe, 1);
     resize(900, 560);
     DgSafe->setModel(m_model);
     cBoxFilter->setCurrentIndex(kindOf(m_ctx.dm.ExpiryMode));
     setTitles();
-    auto *nav = new KeyNav(this);
-    nav->setChain({EdDay1, EdDay2});
-    nav->onEnter(EdDay2, [searchButton] { searchButton->setFocus(); return true; });
     EdDay1->setFocus();
 }
 
@@ -194,14 +169,7 @@ bool TFmExpirCheck::search()
         return false;
     }
     const QString from = EdDay1->dateText().trimmed(), to = EdDay2->dateText().trimmed();
-    if (from == QLatin1String("-  -") || to == QLatin1String("-  -")) {
-        m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요"));
-        return false;
-    }
-    if (from.size() != 10 || to.size() != 10) {
-        m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요!"));
-        return false;
-    }
+    if (!checkPeriod(m_ctx.prompt, from, to)) return false;
     setTitles();
     try {
         m_model->setRows(m_ctx.dm.AdoConnR.query(listSql(kind(), from, to, m_ctx.login.ownRowsFilter())));
@@ -218,13 +186,7 @@ bool TFmExpirCheck::search()
 
 void TFmExpirCheck::print()
 {
-    PrintRequest request;
-    request.listOpen = m_searched;
-    request.rowCount = m_model->rowCount();
-    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
-    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
-    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
-    request.grid = DgSafe;
+    PrintRequest request = searchedListRequest(m_searched, m_model->rowCount(), DgSafe);
     const int k = kind();
     request.build = [this, k] {
         ReportDocument doc = buildGridReport(TFmPrExpirCheck(k), DbRowsSource(m_model->rows()));

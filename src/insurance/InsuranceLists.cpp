@@ -11,7 +11,7 @@
 #include "ui/CloseScreen.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
-#include "ui/KeyNav.h"
+#include "ui/PeriodBar.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
 #include "ui/Widgets.h"
@@ -196,33 +196,13 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmBoNapbuDate"));
     setWindowTitle(QStringLiteral("보험 납부일자 조회"));
-    cBoxFilter = new QComboBox;
-    cBoxFilter->setObjectName(QStringLiteral("cBoxFilter"));
-    cBoxFilter->addItem(QStringLiteral("보험납부일자 조회"));
-    EdDay1 = new DateEdit;
-    EdDay1->setObjectName(QStringLiteral("EdDay1"));
-    EdDay2 = new DateEdit;
-    EdDay2->setObjectName(QStringLiteral("EdDay2"));
-    EdDay1->setAccessibleName(QStringLiteral("시작일"));
-    EdDay2->setAccessibleName(QStringLiteral("종료일"));
-    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검색하기(&V)"));
-    auto *printButton = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
-    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
-    connect(searchButton, &QPushButton::clicked, this, &TFmBoNapbuDate::search);
-    connect(printButton, &QPushButton::clicked, this, &TFmBoNapbuDate::print);
-    connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(makeLabel(QStringLiteral("항목"), cBoxFilter));
-    bar->addWidget(cBoxFilter);
-    bar->addSpacing(12);
-    bar->addWidget(makeLabel(QStringLiteral("기간"), EdDay1));
-    bar->addWidget(EdDay1);
-    bar->addWidget(new QLabel(QStringLiteral("∼")));
-    bar->addWidget(EdDay2);
-    bar->addWidget(searchButton);
-    bar->addWidget(printButton);
-    bar->addStretch();
-    bar->addWidget(close);
+    const PeriodBar bar = makePeriodBar(this, {QStringLiteral("보험납부일자 조회")});
+    cBoxFilter = bar.kind;
+    EdDay1 = bar.from;
+    EdDay2 = bar.to;
+    connect(bar.search, &QPushButton::clicked, this, &TFmBoNapbuDate::search);
+    connect(bar.print, &QPushButton::clicked, this, &TFmBoNapbuDate::print);
+    connect(bar.close, &QPushButton::clicked, this, [this] { closeScreen(this); });
 
     m_model = new RowsModel(this);
     m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
@@ -237,12 +217,9 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
     GridNapbu->setObjectName(QStringLiteral("GridNapbu"));
     GridNapbu->setModel(m_model);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addLayout(bar.layout);
     layout->addWidget(GridNapbu, 1);
     resize(960, 540);
-    auto *nav = new KeyNav(this);
-    nav->setChain({EdDay1, EdDay2});
-    nav->onEnter(EdDay2, [searchButton] { searchButton->setFocus(); return true; });
     const QString today = dateToText(QDate::currentDate());
     setPeriod(today, today);
 }
@@ -278,16 +255,7 @@ bool TFmBoNapbuDate::search()
         return false;
     }
     const QString from = EdDay1->dateText().trimmed(), to = EdDay2->dateText().trimmed();
-    for (const QString &d : {from, to}) {
-        if (d == QLatin1String("-  -")) {
-            m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요"));
-            return false;
-        }
-        if (d.size() != 10) {
-            m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요!"));
-            return false;
-        }
-    }
+    if (!checkPeriod(m_ctx.prompt, from, to)) return false;
     const QString sql = QStringLiteral("Select A.AddNo,A.CarNo,YoungSuDate, NabBuMoney, GiganDate2, InSuCompany, InSuTel from BOHEOM A, NabBuKeum B "
                                        "where A.AddNo=B.AddNo and B.Gubun='납부' and YoungSuDate>=%1 and YoungSuDate<=%2 ")
                             .arg(QuotedText(from), QuotedText(to))
@@ -325,13 +293,7 @@ bool TFmBoNapbuDate::search()
 
 void TFmBoNapbuDate::print()
 {
-    PrintRequest request;
-    request.listOpen = m_searched;
-    request.rowCount = m_model->rowCount();
-    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
-    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
-    request.reconnectMessage = kProbeFailedPayments;
-    request.grid = GridNapbu;
+    PrintRequest request = searchedListRequest(m_searched, m_model->rowCount(), GridNapbu);
     const QString dateLine = reportDateLine(dateToText(QDate::currentDate()));
     request.build = [this, dateLine] {
         ReportDocument doc = buildGridReport(TFmPrBoNapbuDate(dateLine), DbRowsSource(m_model->rows()));

@@ -39,13 +39,7 @@ GridReportForm rentPrint(const QString &title)
 void printRentalList(ScreenContext &context, bool searched, const RowsModel *model, DataGrid *grid, const GridReportForm &form,
                      const QString &jobTitle)
 {
-    PrintRequest request;
-    request.listOpen = searched;
-    request.rowCount = model->rowCount();
-    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
-    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
-    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
-    request.grid = grid;
+    PrintRequest request = searchedListRequest(searched, model->rowCount(), grid);
     request.build = [model, &form, &jobTitle] {
         ReportDocument doc = buildGridReport(form, DbRowsSource(model->rows()));
         doc.title = jobTitle;

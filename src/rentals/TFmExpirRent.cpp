@@ -8,15 +8,13 @@
 #include "ui/CloseScreen.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
-#include "ui/KeyNav.h"
+#include "ui/PeriodBar.h"
 #include "ui/Prompt.h"
 #include "services/LoginState.h"
 #include "ui/Widgets.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,42 +26,17 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmExpirRent"));
     setWindowTitle(QStringLiteral("임대 만기 현황"));
-    cBoxFilter = new QComboBox;
-    cBoxFilter->setObjectName(QStringLiteral("cBoxFilter"));
-    cBoxFilter->addItem(QStringLiteral("임대만기일"));
-    EdDay1 = new DateEdit;
-    EdDay1->setObjectName(QStringLiteral("EdDay1"));
-    EdDay2 = new DateEdit;
-    EdDay2->setObjectName(QStringLiteral("EdDay2"));
+    const PeriodBar bar = makePeriodBar(this, {QStringLiteral("임대만기일")});
+    cBoxFilter = bar.kind;
+    EdDay1 = bar.from;
+    EdDay2 = bar.to;
+    m_print = bar.print;
     const auto period = monthPeriod(QDate::currentDate());
     setPeriod(period.first, period.second);
-    auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검색하기(&V)"));
-    m_print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
     m_print->setEnabled(false);
-    auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
-    connect(searchButton, &QPushButton::clicked, this, &TFmExpirRent::search);
+    connect(bar.search, &QPushButton::clicked, this, &TFmExpirRent::search);
     connect(m_print, &QPushButton::clicked, this, &TFmExpirRent::print);
-    connect(close, &QPushButton::clicked, this, [this] { closeScreen(this); });
-
-    auto *bar = new QHBoxLayout;
-    auto *itemLabel = new QLabel(QStringLiteral("항목"));
-    itemLabel->setBuddy(cBoxFilter);
-    auto *periodLabel = new QLabel(QStringLiteral("기간"));
-    periodLabel->setBuddy(EdDay1);
-    bar->addWidget(itemLabel);
-    bar->addWidget(cBoxFilter);
-    bar->addSpacing(12);
-    bar->addWidget(periodLabel);
-    bar->addWidget(EdDay1);
-    bar->addWidget(new QLabel(QStringLiteral("∼")));
-    bar->addWidget(EdDay2);
-    // The two boxes share one label: each gets its own name.
-    EdDay1->setAccessibleName(QStringLiteral("시작일"));
-    EdDay2->setAccessibleName(QStringLiteral("종료일"));
-    bar->addWidget(searchButton);
-    bar->addWidget(m_print);
-    bar->addStretch();
-    bar->addWidget(close);
+    connect(bar.close, &QPushButton::clicked, this, [this] { closeScreen(this); });
 
     m_model = new RowsModel(this);
     auto columns = rentalListColumns();
@@ -76,12 +49,9 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
     DgSafe->setObjectName(QStringLiteral("DgSafe"));
     DgSafe->setModel(m_model);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
+    layout->addLayout(bar.layout);
     layout->addWidget(DgSafe, 1);
     resize(1000, 560);
-    auto *nav = new KeyNav(this);
-    nav->setChain({EdDay1, EdDay2});
-    nav->onEnter(EdDay2, [searchButton] { searchButton->setFocus(); return true; });
 }
 
 void TFmExpirRent::setPeriod(const QString &from, const QString &to)
@@ -98,14 +68,7 @@ int TFmExpirRent::rowCount() const
 bool TFmExpirRent::search()
 {
     const QString from = EdDay1->dateText().trimmed(), to = EdDay2->dateText().trimmed();
-    if (from == QLatin1String("-  -") || to == QLatin1String("-  -")) {
-        m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요"));
-        return false;
-    }
-    if (from.size() != 10 || to.size() != 10) {
-        m_ctx.prompt.message(QStringLiteral("날자를 바르게 입력하세요!"));
-        return false;
-    }
+    if (!checkPeriod(m_ctx.prompt, from, to)) return false;
     if (m_ctx.dm.checkConnection() == TDM::Probe::Failed) {
         m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."));
         return false;

@@ -206,4 +206,16 @@ bool runReport(TDM &dm, Prompt &prompt, ReportOutput &output, const PrintRequest
     return done;
 }
 
+PrintRequest searchedListRequest(bool searched, int rowCount, DataGrid *grid)
+{
+    PrintRequest request;
+    request.listOpen = searched;
+    request.rowCount = rowCount;
+    request.notOpenMessage = QStringLiteral("먼저 검색하기를 클릭하여 출력할 자료를 불러오세요");
+    request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
+    request.reconnectMessage = QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.");
+    request.grid = grid;
+    return request;
+}
+
 } // namespace dovra

@@ -72,6 +72,10 @@ struct PrintRequest {
     bool preview = true;                      // false: straight to the printer
 };
 
+// The request of a list filled by "검색하기": printing before a search asks
+// for one, an empty result has nothing to print.
+PrintRequest searchedListRequest(bool searched, int rowCount, DataGrid *grid);
+
 // The opener protocol of every list screen: connection check, the refusal
 // messages, remember the row and freeze the list, build and show or print
 // the report, and restore row and list afterwards (also after an error).

@@ -1,0 +1,65 @@
+#include "PeriodBar.h"
+
+#include "Inputs.h"
+#include "KeyNav.h"
+#include "Prompt.h"
+#include "Widgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace dovra {
+
+PeriodBar makePeriodBar(QWidget *owner, const QStringList &kinds)
+{
+    PeriodBar b;
+    b.kind = new QComboBox;
+    b.kind->setObjectName(QStringLiteral("cBoxFilter"));
+    b.kind->addItems(kinds);
+    b.from = new DateEdit;
+    b.from->setObjectName(QStringLiteral("EdDay1"));
+    b.to = new DateEdit;
+    b.to->setObjectName(QStringLiteral("EdDay2"));
+    // The two boxes share one label: each gets its own name.
+    b.from->setAccessibleName(QStringLiteral("시작일"));
+    b.to->setAccessibleName(QStringLiteral("종료일"));
+    b.search = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검색하기(&V)"));
+    b.print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    b.close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    b.layout = new QHBoxLayout;
+    b.layout->addWidget(makeLabel(QStringLiteral("항목"), b.kind));
+    b.layout->addWidget(b.kind);
+    b.layout->addSpacing(12);
+    auto *periodLabel = new QLabel(QStringLiteral("기간"));
+    periodLabel->setBuddy(b.from);
+    b.layout->addWidget(periodLabel);
+    b.layout->addWidget(b.from);
+    b.layout->addWidget(new QLabel(QStringLiteral("∼")));
+    b.layout->addWidget(b.to);
+    b.layout->addWidget(b.search);
+    b.layout->addWidget(b.print);
+    b.layout->addStretch();
+    b.layout->addWidget(b.close);
+    auto *nav = new KeyNav(owner);
+    nav->setChain({b.from, b.to});
+    QPushButton *search = b.search;
+    nav->onEnter(b.to, [search] { search->setFocus(); return true; });
+    return b;
+}
+
+bool checkPeriod(Prompt &prompt, const QString &from, const QString &to)
+{
+    const QString a = from.trimmed(), b = to.trimmed();
+    if (a == QLatin1String("-  -") || b == QLatin1String("-  -") || a.isEmpty() || b.isEmpty()) {
+        prompt.message(QStringLiteral("날자를 바르게 입력하세요"));
+        return false;
+    }
+    if (a.size() != 10 || b.size() != 10) {
+        prompt.message(QStringLiteral("날자를 바르게 입력하세요!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace dovra

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace dovra {
+
+class DateEdit;
+class Prompt;
+
+// The top row of the period lists: "항목" with its kinds, "기간" with two
+// date boxes joined by "∼", "검색하기(&V)", "인 쇄(&P)" and "종료(F12)".
+// Enter moves from the first date to the second and then to the search button.
+struct PeriodBar {
+    QComboBox *kind;
+    DateEdit *from;
+    DateEdit *to;
+    QPushButton *search;
+    QPushButton *print;
+    QPushButton *close;
+    QHBoxLayout *layout;
+};
+PeriodBar makePeriodBar(QWidget *owner, const QStringList &kinds);
+
+// The period's two texts as the lists check them: an empty box gives
+// "날자를 바르게 입력하세요", a partly typed one "날자를 바르게 입력하세요!".
+// False after telling the user.
+bool checkPeriod(Prompt &prompt, const QString &from, const QString &to);
+
+} // namespace dovra
