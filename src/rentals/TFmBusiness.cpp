@@ -1,4 +1,7 @@
 #include "TFmBusiness.h"
+
+#include "ClientPhotos.h"
+#include "TFmThumbSaJin.h"
 #include "ui/Widgets.h"
 
 #include "TFmImage.h"
@@ -112,8 +115,6 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     connect(memo, &QPushButton::clicked, this, &TFmBusiness::openMemo);
     connect(photo, &QPushButton::clicked, this, &TFmBusiness::openPhotos);
     connect(closeButton, &QPushButton::clicked, this, [this] { closeScreen(this); });
-    // The photo screen arrives later: its checks are in place, the button waits for it.
-    photo->setEnabled(false);
     if (upgraded && m_ctx.login.readOnlyB())
         for (QPushButton *b : {add, modify, clear, del}) b->setEnabled(false);
 
@@ -226,12 +227,14 @@ void TFmBusiness::loadClient(int row)
     CodeEdit->setText(code.remove(QLatin1Char('-')));
     m_loadedName = m_model->text(row, QStringLiteral("CARNO"));
     for (const Field &f : std::as_const(m_fields)) f.edit->setText(m_model->text(row, f.column));
-    const QString folder = m_ctx.dm.DataFolder() + QStringLiteral("PIC/") + photoFolderName(row);
+    // The photos live under the installation's own data folder, on every PC
+    // (the database path may be the server's).
+    const QString folder = ClientPhotos::root(m_ctx.dm) + photoFolderName(row);
     for (int s = 0; s < 4; ++s) {
         const QString number = m_model->text(row, slotColumns()[s]).trimmed();
-        const QString file = folder + QLatin1Char('/') + number + QStringLiteral(".JPG");
+        const QString file = number.isEmpty() ? QString() : findFileAnyCase(folder, number + QStringLiteral(".JPG"));
         QPixmap pixmap;
-        if (!number.isEmpty() && QFileInfo::exists(file) && pixmap.load(file)) {
+        if (!file.isEmpty() && pixmap.load(file)) {
             m_previews[s]->setPixmap(pixmap.scaled(m_previews[s]->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_previewFiles[s] = file;
         } else {
@@ -460,9 +463,14 @@ void TFmBusiness::openPhotos()
         m_ctx.prompt.message(QStringLiteral("해당자료를 더블클릭한후에 이용하세요."));
         return;
     }
-    if (!openPhotoScreen) return;
     const QString custNo = m_model->text(row, QStringLiteral("CUSTNO"));
-    openPhotoScreen(m_model->text(row, QStringLiteral("CARNO")));
+    const QString client = m_model->text(row, QStringLiteral("CARNO"));
+    if (openPhotoScreen) {
+        openPhotoScreen(client);
+    } else {
+        TFmThumbSaJin photos(m_ctx, client, this);
+        photos.exec();
+    }
     reload();
     const int again = m_model->find(QStringLiteral("CUSTNO"), custNo);
     if (again >= 0) loadClient(again);

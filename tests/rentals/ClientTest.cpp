@@ -1,3 +1,4 @@
+#include "rentals/ClientPhotos.h"
 #include "rentals/TFmBusiness.h"
 #include "rentals/TfmBizMemo.h"
 #include "support/ScreenFixture.h"
@@ -91,7 +92,7 @@ TEST_F(Clients, RenameAndDeleteCarryMemoAndPhotosButNotRentals)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT WHERE ENTERNAME = 'O''Neil 건설'")), 1);
 
     // Delete: memo and photo rows go, the photo file stays.
-    const QString folder = dm->DataFolder() + QStringLiteral("PIC/오닐 건설");
+    const QString folder = ClientPhotos::root(*dm) + QStringLiteral("오닐 건설");
     QDir().mkpath(folder);
     QImage(10, 10, QImage::Format_RGB32).save(folder + QStringLiteral("/001.JPG"), "JPG");
     prompt.answers = {true};
@@ -142,7 +143,7 @@ TEST_F(Clients, SearchPreviewsAndChecks)
     db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO, FRONTIMG, BACKIMG) VALUES ('한빛건설', '2024-01-01-00001', '001', '002')"));
     db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('대성중기', '2024-01-01-00002')"));
     db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('한빛건설 2공장', '2024-01-01-00003')"));
-    const QString folder = dm->DataFolder() + QStringLiteral("PIC/한빛건설");
+    const QString folder = ClientPhotos::root(*dm) + QStringLiteral("한빛건설");
     QDir().mkpath(folder);
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
