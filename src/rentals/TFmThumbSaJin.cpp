@@ -175,7 +175,9 @@ TFmThumbSaJin::TFmThumbSaJin(ScreenContext context, const QString &client, QWidg
     m_tree->setModel(m_folders);
     for (int c = 1; c < m_folders->columnCount(); ++c) m_tree->hideColumn(c);
     m_tree->header()->hide();
-    m_tree->setMinimumWidth(240);
+    m_tree->setMinimumWidth(220);
+    m_tree->setMaximumWidth(320);
+    m_places->setMaximumWidth(320);
     connect(m_places, &QComboBox::currentIndexChanged, this, [this](int i) { browse(m_places->itemData(i).toString()); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &index) { browse(m_folders->filePath(index)); });

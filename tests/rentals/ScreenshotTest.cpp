@@ -22,6 +22,8 @@
 #include "rentals/TFmCarRentEdit.h"
 #include "rentals/TFmExpirRent.h"
 #include "rentals/TfmTotalRent.h"
+#include "rentals/TFmImage.h"
+#include "rentals/TFmThumbSaJin.h"
 #include "support/ScreenFixture.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
@@ -37,6 +39,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTabWidget>
 
 using namespace dovra;
@@ -134,6 +137,52 @@ TEST_F(Screens, WithDemoData)
         paintReportPage(painter, page, 4);
         painter.end();
         EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-insurance-status.png")));
+    }
+    // Photos of a client: four scanned papers into the four slots.
+    QTemporaryDir camera;
+    const char *const papers[] = {"임대 계약서", "신분증 사본", "사업자등록증", "현장 사진"};
+    for (int i = 0; i < 4; ++i) {
+        QImage page(640, 880, QImage::Format_RGB32);
+        page.fill(QColor::fromHsv(40 + i * 50, 30, 250));
+        QPainter p(&page);
+        p.setPen(QPen(Qt::darkGray, 6));
+        p.drawRect(page.rect().adjusted(20, 20, -20, -20));
+        QFont f(QStringLiteral("NanumGothic"));
+        f.setPixelSize(54);
+        p.setFont(f);
+        p.drawText(page.rect(), Qt::AlignCenter, QString::fromUtf8(papers[i]));
+        p.end();
+        ASSERT_TRUE(page.save(camera.filePath(QStringLiteral("scan_%1.jpg").arg(i + 1)), "JPG"));
+    }
+    {
+        TFmThumbSaJin photos(context(), QStringLiteral("한빛건설"));
+        photos.openViewer = [](const QString &) {};
+        photos.browse(camera.path());
+        for (int i = 0; i < 4; ++i) {
+            photos.setAddSlot(i);
+            photos.selectBrowsed(i);
+            photos.addPhoto();
+        }
+        photos.selectStored(0);
+        photos.setWindowState(Qt::WindowNoState);
+        photos.resize(1366, 728);
+        shot(photos, "photos");
+        photos.showPrintPanel();
+        photos.addAllToPrint();
+        photos.setPerPage(6);
+        shot(photos, "photos-print");
+        photos.print();
+        const ReportPage &page = output.shown.last().pages[0];
+        QImage image(QSize(210, 297) * 3, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintReportPage(painter, page, 3);
+        painter.end();
+        EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-photos.png")));
+        TFmImage viewer(camera.filePath(QStringLiteral("scan_1.jpg")));
+        viewer.setWindowState(Qt::WindowNoState);
+        viewer.resize(1000, 700);
+        shot(viewer, "photo-viewer");
     }
     EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
 }
