@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include "data/ProcessSignals.h"
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -108,6 +110,9 @@ BackupTool::Result BackupTool::run(QStringList args, const QString &target, cons
 
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+#ifdef Q_OS_UNIX
+    gbak.setChildProcessModifier([] { unblockEndingSignals(); });
+#endif
     gbak.start(m_program, args);
     if (!gbak.waitForStarted(10000)) {
         result.error = gbak.errorString();

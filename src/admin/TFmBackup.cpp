@@ -167,7 +167,7 @@ TFmBackup::TFmBackup(ScreenContext context, QWidget *parent)
     Ce_Day->setText(QString::number(autoDay >= 1 && autoDay <= 31 ? autoDay : 1));
     connect(Ce_Day, &QLineEdit::returnPressed, this, [this] {
         const int d = Ce_Day->text().toInt();
-        if (d >= 1 && d <= 31) Settings::write(m_ctx.dm, QStringLiteral("AUTO_BACKUP_DAY"), QString::number(d));
+        if (d >= 1 && d <= 31) Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("AUTO_BACKUP_DAY"), QString::number(d));
     });
     monthLayout->addWidget(makeLabel(QStringLiteral("작업연도"), Me_Year), 0, 0);
     monthLayout->addWidget(Me_Year, 0, 1);
@@ -267,7 +267,7 @@ void TFmBackup::chooseRoot()
 {
     const QString folder = m_ctx.prompt.folderName(QStringLiteral("백업 시킬 폴더 위치를 선택하세요?"), Settings::backupRoot(m_ctx.dm));
     if (folder.isEmpty()) return;
-    Settings::write(m_ctx.dm, QStringLiteral("Backup_DIR"), folder);
+    Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("Backup_DIR"), folder);
     m_root->setText(folder);
 }
 
@@ -339,10 +339,10 @@ bool TFmBackup::backup()
     if (!runBackup(QDir(folder).filePath(Backup::fileName(now)))) return false;
     if (Option(Rg_Copy->checkedId()) == Option::Monthly) {
         // Written only after the monthly backup succeeded.
-        Settings::write(m_ctx.dm, QStringLiteral("NOW_BACKUP_DAY"), now.toString(QStringLiteral("yyyy-MM-dd")));
-        Settings::write(m_ctx.dm, QStringLiteral("NEXT_BACKUP_DAY"),
+        Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("NOW_BACKUP_DAY"), now.toString(QStringLiteral("yyyy-MM-dd")));
+        Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("NEXT_BACKUP_DAY"),
                         Backup::nextMonthlyBackup(now, Ce_Day->text().toInt()).toString(QStringLiteral("yyyy-MM-dd")));
-        Settings::write(m_ctx.dm, QStringLiteral("BACKUP_DATA"), Me_Year->text().trimmed() + QStringLiteral("-%1월").arg(Rg_Month->checkedId() + 1));
+        Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("BACKUP_DATA"), Me_Year->text().trimmed() + QStringLiteral("-%1월").arg(Rg_Month->checkedId() + 1));
     }
     if (!m_silent) m_ctx.prompt.message(QStringLiteral("정상적으로 백업을 완료 하였습니다."));
     return true;
@@ -473,7 +473,7 @@ QString TFmBackup::zipFolder()
     if (folder.trimmed().isEmpty()) {
         folder = m_ctx.prompt.folderName(QStringLiteral("백업 파일(MyCarBak.zip)을 둘 이동식 디스크를 선택하세요"), QDir::homePath());
         if (folder.isEmpty()) return QString();
-        Settings::write(m_ctx.dm, QStringLiteral("ZIP_DIR"), folder);
+        Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("ZIP_DIR"), folder);
     }
     const QFileInfo info(folder);
     if (!info.isDir() || !info.isWritable()) {

@@ -170,8 +170,9 @@ void TFmAlarmShow::setReleaseAll(bool on)
 void TFmAlarmShow::setSilenceToday(bool on)
 {
     CbTodayStop->setChecked(on);
-    Settings::write(m_dm, QStringLiteral("DATE"), dateToText(m_today));
-    Settings::write(m_dm, QStringLiteral("TodayUse"), on ? QStringLiteral("NOTUSE") : QStringLiteral("USE"));
+    if (!Settings::write(m_dm, m_prompt, QStringLiteral("DATE"), dateToText(m_today))
+        || !Settings::write(m_dm, m_prompt, QStringLiteral("TodayUse"), on ? QStringLiteral("NOTUSE") : QStringLiteral("USE")))
+        CbTodayStop->setChecked(!on); // not kept: the box shows what is stored
 }
 
 void TFmAlarmShow::closeWithWriteBack()

@@ -3,11 +3,27 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace dovra {
+
+namespace {
+// Each desktop user of a shared PC has a copy of their own.
+QString userKey()
+{
+#ifdef Q_OS_UNIX
+    return QString::number(::getuid());
+#else
+    return qEnvironmentVariable("USERNAME");
+#endif
+}
+} // namespace
 
 SingleInstance::SingleInstance(const QString &baseName, QObject *parent)
     : QObject(parent)
-    , m_name(QStringLiteral("PREVINST:") + baseName)
+    , m_name(QStringLiteral("PREVINST:") + baseName + QLatin1Char(':') + userKey())
 {
 }
 

@@ -6,9 +6,9 @@ class QLocalServer;
 
 namespace dovra {
 
-// Only one copy of the program runs on a PC. The first copy listens on a
-// local socket named "PREVINST:" + the executable's base name; a second copy
-// finds it, asks it to come to the front and ends.
+// Only one copy of the program runs for a user of a PC. The first copy
+// listens on a local socket named "PREVINST:" + the executable's base name +
+// ":" + the user; a second copy finds it, asks it to come to the front and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

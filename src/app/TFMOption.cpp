@@ -3,6 +3,7 @@
 #include "services/Settings.h"
 #include "TFmMain.h"
 #include "data/TDM.h"
+#include "ui/Prompt.h"
 #include "ui/Widgets.h"
 
 #include <QCheckBox>
@@ -26,12 +27,16 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     CbCarManage->setObjectName(QStringLiteral("CbCarManage"));
     CbAutoBackup->setChecked(Settings::autoBackup(dm));
     CbCarManage->setChecked(Settings::carManage(dm));
-    connect(CbAutoBackup, &QCheckBox::clicked, this, [this](bool on) {
-        Settings::write(m_dm, QStringLiteral("AUTOBACKUP"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
-    });
-    connect(CbCarManage, &QCheckBox::clicked, this, [this](bool on) {
-        Settings::write(m_dm, QStringLiteral("CARMANAGE"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
-        if (m_main) m_main->applyCarManage(on);
+    // A tick that cannot be written is taken back, and the user told.
+    auto store = [this](QCheckBox *box, const QString &key, bool on) {
+        if (Settings::write(m_dm, key, on ? QStringLiteral("YES") : QStringLiteral("NO"))) return true;
+        box->setChecked(!on);
+        if (m_main) m_main->context().prompt.message(Settings::writeFailedMessage());
+        return false;
+    };
+    connect(CbAutoBackup, &QCheckBox::clicked, this, [this, store](bool on) { store(CbAutoBackup, QStringLiteral("AUTOBACKUP"), on); });
+    connect(CbCarManage, &QCheckBox::clicked, this, [this, store](bool on) {
+        if (store(CbCarManage, QStringLiteral("CARMANAGE"), on) && m_main) m_main->applyCarManage(on);
     });
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종   료(F12)"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,17 +1,24 @@
 // The program: no command-line arguments.
 #include "DovraApplication.h"
+#include "QuitOnSignals.h"
 #include "Startup.h"
 #include "SelfCheck.h"
 #include "SingleInstance.h"
 #include "TFmMain.h"
+#include "data/ProcessSignals.h"
 #include "data/TDM.h"
 #include "ui/Prompt.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+    dovra::blockEndingSignals();
     dovra::DovraApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("DOVRA_SELFCHECK")) return dovra::runSelfCheck();
 
@@ -35,6 +42,24 @@ int main(int argc, char *argv[])
             popup->activateWindow();
         }
     });
+
+    // A logout or kill ends the program as closing it would, without
+    // questions: what is not committed is rolled back, the database let go.
+    const auto quit = [&startup] {
+        if (dovra::TDM *dm = startup.dm()) {
+            if (dm->AdoConnR.inTransaction()) {
+                try {
+                    dm->AdoConnR.rollback();
+                } catch (...) {
+                }
+            }
+        }
+#ifdef Q_OS_UNIX
+        ::alarm(10); // a last resort should a window not let go
+#endif
+        QCoreApplication::exit(0);
+    };
+    dovra::quitOnSignals(quit);
 
     const int code = startup.start();
     if (code >= 0) return code;

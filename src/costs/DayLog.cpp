@@ -45,7 +45,7 @@ DayLog::DayLog(ScreenContext context, Definition definition, QWidget *parent)
     CbMiSaYong->setObjectName(QStringLiteral("CbMiSaYong"));
     CbMiSaYong->setChecked(Settings::read(m_ctx.dm, QStringLiteral("MISAYOUG"), QStringLiteral("YES")) == QLatin1String("YES"));
     connect(CbMiSaYong, &QCheckBox::toggled, this, [this](bool on) {
-        Settings::write(m_ctx.dm, QStringLiteral("MISAYOUG"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
+        Settings::write(m_ctx.dm, m_ctx.prompt, QStringLiteral("MISAYOUG"), on ? QStringLiteral("YES") : QStringLiteral("NO"));
     });
     BtnPrint = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("기간조회·인쇄(&P)"));
     connect(BtnPrint, &QPushButton::clicked, this, [this] {
@@ -164,7 +164,8 @@ bool DayLog::readList(const QString &day, bool reportErrors)
     m_model->setRows(rows);
     m_open = true;
     m_listDate = day;
-    if (reconnected) {
+    if (reconnected || m_reconnectedOutside) {
+        m_reconnectedOutside = false;
         m_ctx.dm.CurrentScreen = m_def.currentScreen;
         if (m_ctx.refreshOpenScreens) m_ctx.refreshOpenScreens();
     }

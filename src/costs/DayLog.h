@@ -59,6 +59,9 @@ public:
     qlonglong loadedId() const { return m_loadedId; }
 
 protected:
+    // The connection was found gone and replaced outside a search: the next
+    // search tells the other open screens, as a search that reconnects does.
+    void markReconnected() { m_reconnectedOutside = true; }
     // An input with its label in the entry grid (span: input columns).
     static void placeInput(QGridLayout *entry, int row, int col, const QString &label, QWidget *input, int span = 1);
     // Builds the layout once the log's own inputs exist: entry holds them.
@@ -104,6 +107,7 @@ private:
     QString m_listDate;
     bool m_open = false;
     bool m_searchedOnce = false;
+    bool m_reconnectedOutside = false;
     qlonglong m_loadedId = 0;
 };
 

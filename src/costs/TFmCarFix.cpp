@@ -144,9 +144,17 @@ TFmCarFix::TFmCarFix(ScreenContext context, QWidget *parent)
     // dropped, the search reconnects once the move is over.
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &now, const QModelIndex &before) {
         if (m_probing || !now.isValid() || now.row() == before.row()) return;
+        const int reconnects = m_ctx.dm.AdoConnR.reconnectCount();
+        bool dropped = false;
         try {
             m_ctx.dm.AdoConnR.query(QStringLiteral("select comname from comuser"));
+            // The probe itself may have found the connection gone and attached anew.
+            dropped = m_ctx.dm.AdoConnR.reconnectCount() != reconnects;
+            if (dropped) markReconnected();
         } catch (const DbError &) {
+            dropped = true;
+        }
+        if (dropped) {
             m_probing = true;
             m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 재접속과 동시에 기존 자료를 불러옵니다."));
             QTimer::singleShot(0, this, [this] {

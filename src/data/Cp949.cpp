@@ -25,7 +25,12 @@ std::optional<QByteArray> toCp949(const QString &text)
 {
     if (text.isEmpty()) return QByteArray();
     bool ascii = true;
-    for (QChar c : text) if (c.unicode() >= 0x80) { ascii = false; break; }
+    for (QChar c : text) {
+        // A NUL would end the statement text early; a surrogate (a character
+        // outside the code page, or half of one) would turn into '?'.
+        if (c.unicode() == 0 || c.isSurrogate()) return std::nullopt;
+        if (c.unicode() >= 0x80) ascii = false;
+    }
     if (ascii) return text.toLatin1();
 
     Iconv cv("CP949", "UTF-8");

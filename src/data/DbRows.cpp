@@ -1,5 +1,7 @@
 #include "DbRows.h"
 
+#include <cmath>
+
 #include "SqlText.h"
 
 #include <QDate>
@@ -56,7 +58,10 @@ qlonglong valueInteger(const QVariant &v)
     bool ok = false;
     qlonglong n = v.toLongLong(&ok);
     if (ok) return n;
-    return qlonglong(v.toString().trimmed().toDouble());
+    // A decimal text: its whole part, and 0 for what is no number or does not fit.
+    const double d = v.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18) return 0;
+    return qlonglong(d);
 }
 
 } // namespace dovra

@@ -87,7 +87,13 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // A line break would make the value a second line (and another key).
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')) || key.contains(QLatin1Char('\n'))
+        || key.contains(QLatin1Char('\r')))
+        return false;
     bool cp949 = false;
+    // A file that is there but cannot be read is not replaced by one key.
+    if (exists() && !QFile(m_path).open(QIODevice::ReadOnly)) return false;
     QStringList lines = exists() ? readLines(&cp949) : QStringList();
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
 

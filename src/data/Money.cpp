@@ -73,6 +73,8 @@ std::optional<Money> Money::parse(const QString &text)
         if (!point) {
             if (whole > limit) return std::nullopt;
             whole = whole * 10 + digit;
+            // Whole won beyond what the tick count holds do not fit: never wrap.
+            if (whole > std::numeric_limits<int64_t>::max() / kScale - 1) return std::nullopt;
         } else if (fracDigits < 4) {
             frac = frac * 10 + digit;
             ++fracDigits;

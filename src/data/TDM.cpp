@@ -30,10 +30,32 @@ void DbConnection::ensureOpen()
     if (!m_db.isAttached()) connect();
 }
 
+void DbConnection::forgetIfLost(const DbError &error) noexcept
+{
+    if (error.connectionLost()) m_db.detach();
+}
+
+void DbConnection::reattach()
+{
+    m_db.detach();
+    connect();
+    ++m_reconnects;
+}
+
 DbRows DbConnection::query(const QString &sql, const QVariantList &params)
 {
     if (statementObserver) statementObserver(sql);
     ensureOpen();
+    const bool inTransaction = m_db.inTransaction();
+    try {
+        return m_db.query(sql, params);
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        // A read on its own is safe to run again on a new attachment; inside
+        // a transaction the transaction is gone, and so is the caller's work.
+        if (!e.connectionLost() || inTransaction) throw;
+    }
+    reattach();
     return m_db.query(sql, params);
 }
 
@@ -41,17 +63,47 @@ FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantL
 {
     if (statementObserver) statementObserver(sql);
     ensureOpen();
-    return m_db.execute(sql, params);
+    try {
+        return m_db.execute(sql, params);
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        throw;
+    }
 }
 
 void DbConnection::startTransaction()
 {
     ensureOpen();
+    try {
+        m_db.startTransaction();
+        return;
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        if (!e.connectionLost()) throw;
+    }
+    reattach();
     m_db.startTransaction();
 }
 
-void DbConnection::commit() { m_db.commit(); }
-void DbConnection::rollback() { m_db.rollback(); }
+void DbConnection::commit()
+{
+    try {
+        m_db.commit();
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        throw;
+    }
+}
+
+void DbConnection::rollback()
+{
+    try {
+        m_db.rollback();
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        throw;
+    }
+}
 
 QString findFileAnyCase(const QString &folder, const QString &name)
 {
@@ -81,19 +133,32 @@ FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql, const 
     return result;
 }
 
-WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error)
+WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error, const std::function<bool()> &wasWritten)
 {
+    bool committing = false;
     try {
         db.startTransaction();
         work();
+        committing = true;
         db.commit();
         return WriteResult::Written;
     } catch (const RowGoneError &) {
         return rollbackAfterError(db) ? WriteResult::RowGone : WriteResult::ConnectionLost;
     } catch (const DbError &e) {
         if (error) *error = e.message();
-        return rollbackAfterError(db) ? WriteResult::Failed : WriteResult::ConnectionLost;
+        if (!e.connectionLost()) return rollbackAfterError(db) ? WriteResult::Failed : WriteResult::ConnectionLost;
     }
+    // The connection is gone, and with it the transaction. Only a commit
+    // whose answer was lost may have been written: look on a new attachment.
+    db.disconnect();
+    if (committing && wasWritten) {
+        try {
+            db.connect();
+            if (wasWritten()) return WriteResult::Written;
+        } catch (const DbError &) {
+        }
+    }
+    return WriteResult::ConnectionLost;
 }
 
 Query::Query(DbConnection &connection, QString text) : sql(std::move(text)), m_connection(connection) {}
@@ -202,11 +267,12 @@ bool TDM::ServerPortOpen(const QString &host, int port, int waitMs)
 TDM::Probe TDM::checkConnection(int maxRounds)
 {
     bool reconnectedOnce = false;
+    const int reconnectsBefore = AdoConnR.reconnectCount();
     for (int round = 0; round < maxRounds; ++round) {
         if (AdoConnR.isConnected()) {
             try {
                 AdoConnR.query(QStringLiteral("select comname from comuser"));
-                return reconnectedOnce ? Probe::Reconnected : Probe::Alive;
+                return reconnectedOnce || AdoConnR.reconnectCount() != reconnectsBefore ? Probe::Reconnected : Probe::Alive;
             } catch (const DbError &) {
             }
         }
@@ -225,8 +291,14 @@ TDM::Probe TDM::checkConnection(int maxRounds)
 bool TDM::withReconnect(const std::function<void()> &action, QString *error, bool *reconnectedFlag)
 {
     if (reconnectedFlag) *reconnectedFlag = false;
+    const int reconnectsBefore = AdoConnR.reconnectCount();
     try {
         action();
+        // A read that found the connection gone has attached again on its own.
+        if (AdoConnR.reconnectCount() != reconnectsBefore) {
+            if (reconnectedFlag) *reconnectedFlag = true;
+            emit reconnected();
+        }
         return true;
     } catch (const DbError &e) {
         if (error) *error = e.message();

@@ -26,6 +26,10 @@ public:
     void connect();
     void disconnect() noexcept;
     bool isConnected() const { return m_db.isAttached(); }
+    // How often a lost attachment was replaced on the way: a read outside a
+    // transaction, or the start of a transaction, that finds the connection
+    // gone (a server restart) attaches again and runs once more.
+    int reconnectCount() const { return m_reconnects; }
     const Target &lastTarget() const { return m_target; }
 
     DbRows query(const QString &sql, const QVariantList &params = {});
@@ -44,10 +48,14 @@ public:
 
 private:
     void ensureOpen();
+    // After an error: a lost attachment is let go, so the next use attaches anew.
+    void forgetIfLost(const DbError &error) noexcept;
+    void reattach();
 
     std::function<Target()> m_beforeConnect;
     Target m_target;
     FbDatabase m_db;
+    int m_reconnects = 0;
 };
 
 // The file called name in folder, matched without regard to case as Windows
@@ -75,8 +83,14 @@ FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql, const 
 // it was written, failed (rolled back), found its row gone (rolled back), or
 // failed with the connection gone (the rollback failed too); *error receives
 // the database's text.
+// A connection lost while the work ran is ConnectionLost (the server has
+// dropped the transaction); one lost before anything was written is replaced
+// and the work runs on the new attachment. When the reply to the commit
+// itself was lost, wasWritten (if given) is asked on a new attachment
+// whether the save is there, so the user is told the truth.
 enum class WriteResult { Written, Failed, ConnectionLost, RowGone };
-WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr);
+WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr,
+                               const std::function<bool()> &wasWritten = {});
 
 // A query bound to the shared connection: SQL text set per use, opened into
 // rows, read through a current row like a data set.

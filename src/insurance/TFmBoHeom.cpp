@@ -833,6 +833,7 @@ bool TFmBoHeom::checkInputs()
         {EdNabBuBigo, QStringLiteral("비고"), 100}};
     for (const auto &[input, label, bytes] : texts)
         if (!checkBytes(m_ctx.prompt, input, input == EdBiGo2 ? input->text() : TrimText(input->text()), label, bytes)) return false;
+    if (!checkAmounts(m_ctx.prompt, {EdChangeMoney})) return false;
     QList<MoneyEdit *> amounts = {EdGaIbPercent, EdDaeInPercent, EdImuiPercent, EdStandPercent, EdSumNabIb, EdAddNabIb, EdNabBuMoney};
     for (const Coverage &c : std::as_const(m_coverages)) amounts << c.premium;
     return checkNotNegative(m_ctx.prompt, amounts, QStringLiteral("금액은 0 이상으로 입력하세요."));
@@ -952,7 +953,15 @@ void TFmBoHeom::save()
             reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Expiry);
             reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Instalment);
         },
-        &error);
+        &error,
+        // The answer to the commit was lost: a new contract is there when its row is.
+        [&] {
+            return added && saved > 0
+                   && !db.query(QStringLiteral("Select AddNo From BoHeom Where AddNo=%1 and CarNo=%2 and GyeYakDate=%3")
+                                    .arg(saved)
+                                    .arg(QuotedText(car), QuotedText(date)))
+                           .isEmpty();
+        });
     if (otherContract) {
         m_ctx.prompt.message(QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."));
         search();

@@ -149,7 +149,7 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             return Result::Refused;
         }
         if (!checkBytes(prompt, edBiGo, TrimText(edBiGo->text()), QStringLiteral("비고"), 40)
-            || !checkBytes(prompt, EdEnterName, client, QStringLiteral("거래처"), 40))
+            || !checkBytes(prompt, EdEnterName, client, QStringLiteral("거래처"), 40) || !checkAmounts(prompt, {ceDeposikeum, cePayKeum}))
             return Result::Refused;
         bool clash = false;
         if (!modify) {

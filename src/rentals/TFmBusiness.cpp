@@ -336,7 +336,12 @@ void TFmBusiness::save(bool modify)
             db.execute(QStringLiteral("INSERT INTO BUSINESS (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
         };
     }
-    const WriteResult written = writeInTransaction(db, write);
+    // A new client whose commit answer was lost is there when its serial is.
+    const auto wasWritten = [&db, &custNo, &name, modify] {
+        return !modify && !custNo.isEmpty()
+               && !db.query(QStringLiteral("Select CustNo From Business Where CustNo=%1 and CarNo=%2").arg(QuotedText(custNo), QuotedText(name))).isEmpty();
+    };
+    const WriteResult written = writeInTransaction(db, write, nullptr, wasWritten);
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
         return;

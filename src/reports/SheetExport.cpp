@@ -1,5 +1,7 @@
 #include "SheetExport.h"
 
+#include "data/ProcessSignals.h"
+
 #include "data/Cp949.h"
 #include "data/DbRows.h"
 #include "data/NumberFormat.h"
@@ -158,7 +160,11 @@ bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::fun
 }
 
 SheetExporter::SheetExporter(Prompt &prompt, QWidget *parent)
-    : openFile([](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+    : openFile([](const QString &path) {
+        // The viewer gets the ending signals back: it must end on a logout.
+        const EndingSignalsUnblocked forTheViewer;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    })
     , m_prompt(prompt)
     , m_parent(parent)
 {

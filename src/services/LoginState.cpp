@@ -11,7 +11,9 @@ LoginState LoginState::fromAccount(const DbRows &rows, int row)
     const bool admin = rows.text(row, QStringLiteral("HIMASTER")).trimmed().toUpper() == QLatin1String("ADMIN");
     s.UserGrade = admin ? QStringLiteral("HI") : rows.text(row, QStringLiteral("GUBUN"));
     s.SeeAllUsers = admin || s.UserGrade == gradeA() || s.UserGrade == gradeB();
-    s.UserNo = rows.text(row, QStringLiteral("ID")).trimmed();
+    // Trimmed as every typed text is (blanks and control characters only):
+    // an ID stored with an ideographic space keeps it, and owner filters match.
+    s.UserNo = TrimText(rows.text(row, QStringLiteral("ID")));
     s.UserName = rows.text(row, QStringLiteral("USERNAME")).left(30);
     s.Department = rows.text(row, QStringLiteral("DEPARTMENT")).left(50);
     s.LoggedIn = true;

@@ -2,6 +2,7 @@
 
 #include "data/IniFile.h"
 #include "data/TDM.h"
+#include "ui/Prompt.h"
 
 #include <QDir>
 
@@ -15,6 +16,18 @@ QString read(const TDM &dm, const QString &key, const QString &defaultValue)
 bool write(const TDM &dm, const QString &key, const QString &value)
 {
     return IniFile(dm.LombaIniPath()).writeString(QStringLiteral("VEKTA"), key, value);
+}
+
+QString writeFailedMessage()
+{
+    return QStringLiteral("설정 화일(LOMBA.INI)에 저장할 수 없습니다. 화일이 읽기 전용이거나 손상되지 않았는지 확인하세요.");
+}
+
+bool write(const TDM &dm, Prompt &prompt, const QString &key, const QString &value)
+{
+    if (write(dm, key, value)) return true;
+    prompt.message(writeFailedMessage());
+    return false;
 }
 
 bool carManage(const TDM &dm)

@@ -8,8 +8,25 @@
 
 namespace dovra {
 
+bool checkAmounts(Prompt &prompt, const QList<MoneyEdit *> &inputs)
+{
+    // NUMERIC(15,4): eleven digits before the point.
+    const Money limit = Money::fromWon(100000000000LL);
+    for (MoneyEdit *e : inputs) {
+        const QString text = e->text().trimmed();
+        const std::optional<Money> m = text.isEmpty() ? std::optional<Money>(Money()) : Money::parse(text);
+        if (!m || *m >= limit || *m <= -limit) {
+            prompt.message(QStringLiteral("금액(수량)이 너무 크거나 숫자가 아닙니다. 1000억 미만의 숫자로 입력하세요."));
+            e->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool checkNotNegative(Prompt &prompt, const QList<MoneyEdit *> &inputs, const QString &message)
 {
+    if (!checkAmounts(prompt, inputs)) return false;
     for (MoneyEdit *e : inputs) {
         if (e->value().isNegative()) {
             prompt.message(message);

@@ -18,8 +18,12 @@ class Prompt;
 // message and the input gets the focus — it is never cut silently.
 bool checkBytes(Prompt &prompt, QWidget *input, const QString &text, const QString &label, int maxBytes);
 
-// Amounts, litres and readings are never negative: false after telling the
-// user (message) and focusing the first negative box.
+// Amounts must be numbers the database's money columns (NUMERIC(15,4)) can
+// hold: false after telling the user and focusing the first box that is not.
+// A text is never stored changed (cut, wrapped or turned into 0).
+bool checkAmounts(Prompt &prompt, const QList<MoneyEdit *> &inputs);
+// Amounts, litres and readings are never negative (and must fit, as above):
+// false after telling the user (message) and focusing the first negative box.
 bool checkNotNegative(Prompt &prompt, const QList<MoneyEdit *> &inputs, const QString &message);
 
 // The steps before deleting a list's current row: the list must be open,

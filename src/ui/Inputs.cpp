@@ -88,7 +88,8 @@ void MoneyEdit::setValue(Money value)
 
 void MoneyEdit::focusOutEvent(QFocusEvent *event)
 {
-    setValue(value());
+    // A text that is no amount stays as typed, for the save to refuse.
+    if (text().trimmed().isEmpty() || Money::parse(text())) setValue(value());
     QLineEdit::focusOutEvent(event);
 }
 

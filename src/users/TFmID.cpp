@@ -263,12 +263,13 @@ void TFmID::save(bool modify)
         Ed_Id->setFocus();
         return;
     }
-    if (Ed_PassWord1->text().isEmpty()) {
+    // A password of blanks is no password: it would be stored empty.
+    if (pass1.isEmpty()) {
         m_prompt.message(QStringLiteral("암호를 설정하세요"));
         Ed_PassWord1->setFocus();
         return;
     }
-    if (Ed_PassWord2->text().isEmpty()) {
+    if (pass2.isEmpty()) {
         m_prompt.message(QStringLiteral("암호재확인 란이 비어 있습니다. 설정하세요"));
         Ed_PassWord2->setFocus();
         return;

@@ -67,7 +67,7 @@ TFmLogIn::TFmLogIn(DbConnection &db, Prompt &prompt, QWidget *parent)
     m_nav = new KeyNav(this);
     m_nav->setChain({Ed_id, Ed_Pass});
     m_nav->onEnter(Ed_Pass, [this] {
-        if (TrimText(Ed_id->text()).isEmpty() || TrimText(Ed_Pass->text()).isEmpty()) return false;
+        if (!readyToTry()) return false;
         tryLogin();
         return true;
     });
@@ -77,9 +77,19 @@ TFmLogIn::TFmLogIn(DbConnection &db, Prompt &prompt, QWidget *parent)
     Ed_id->setFocus();
 }
 
+bool TFmLogIn::readyToTry() const
+{
+    return !TrimText(Ed_id->text()).isEmpty() && !TrimText(Ed_Pass->text()).isEmpty();
+}
+
 void TFmLogIn::tryLogin()
 {
     if (m_outcome != Outcome::Pending) return;
+    // The button makes the check Enter makes: an empty ID or password is not tried.
+    if (!readyToTry()) {
+        (TrimText(Ed_id->text()).isEmpty() ? Ed_id : Ed_Pass)->setFocus();
+        return;
+    }
     const QString sql = QStringLiteral("Select * From USERID Where ID=") + QuotedText(TrimText(Ed_id->text()).toUpper())
                         + QStringLiteral(" and PASS=") + QuotedText(TrimText(Ed_Pass->text())) + QLatin1Char(' ');
     DbRows rows;

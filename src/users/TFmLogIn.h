@@ -26,6 +26,8 @@ public:
     int failures() const { return m_failures; }
 
     void tryLogin();
+    // Both an ID and a password typed (blanks do not count).
+    bool readyToTry() const;
     void cancel();
 
 protected:

@@ -426,6 +426,7 @@ void TFmCarAdd::saveVehicle(bool modify)
     }
     for (const Field &f : std::as_const(m_fields))
         if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.bytes)) return;
+    if (!checkAmounts(m_ctx.prompt, {CeManageBi})) return;
     QString original;
     if (modify) {
         if (QyCar->rowCount() == 0) {

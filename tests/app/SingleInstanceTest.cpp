@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 // Two real copies of the program: the second hands over to the first and ends.
 TEST(SingleInstance, SecondCopyActivatesTheFirstAndEnds)
 {
@@ -57,4 +59,30 @@ TEST(ProgramBinary, AccountScreenShowsTheFourGradesWithBDefault)
     const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines, QStringList({QStringLiteral("grade:C급 사용자"), QStringLiteral("grade:B급 사용자 (checked)"),
                                   QStringLiteral("grade:A급 사용자"), QStringLiteral("grade:최고관리자")}));
+}
+
+// A desktop logout, kill or Ctrl+C ends the real program (the embedded
+// engine's own handlers once swallowed them), normally and at once.
+TEST(ProgramSignals, TermIntAndHupEndTheProgram)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        dovra::test::TestInstall install;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DOVRA_HOME"), install.folder());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(DOVRA_EXE), {});
+        ASSERT_TRUE(program.waitForStarted());
+        // Up, attached and waiting at its login window.
+        ASSERT_FALSE(program.waitForFinished(3000)) << sig;
+        ::kill(pid_t(program.processId()), sig);
+        EXPECT_TRUE(program.waitForFinished(15000)) << sig;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << sig;
+        EXPECT_EQ(program.exitCode(), 0) << sig;
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
 }

@@ -1,0 +1,102 @@
+#include "costs/TFmCarOil.h"
+#include "data/DbError.h"
+#include "insurance/TFmBoHeom.h"
+#include "rentals/ContractCard.h"
+#include "rentals/TFmBusiness.h"
+#include "rentals/TFmCarRent.h"
+#include "support/ScreenFixture.h"
+#include "ui/Inputs.h"
+#include "ui/RowsModel.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace dovra;
+
+// An office server restarted under open screens: every screen's next search
+// and save work without reopening it.
+class ServerRestart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::serverTestsEnabled()) GTEST_SKIP() << "DOVRA_SERVER_TESTS is not 1";
+        ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+        install = std::make_unique<test::TestInstall>(true);
+        dm = install->makeDM();
+        dm->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME) VALUES ('서울1가1', '굴삭기')"));
+    }
+    void TearDown() override { test::controlServer(QStringLiteral("start")); }
+    ScreenContext context() { return ScreenContext{*dm, prompt, login, output, [this] { ++refreshes; }, {}, {}, {}}; }
+    static bool restart() { return test::controlServer(QStringLiteral("restart")); }
+    qlonglong count(const QString &sql) { return dm->AdoConnR.query(sql).rows[0][0].toLongLong(); }
+    template <typename T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+
+    std::unique_ptr<test::TestInstall> install;
+    std::unique_ptr<TDM> dm;
+    ScriptedPrompt prompt;
+    LoginState login = test::loginAs(QStringLiteral("HI"));
+    test::RecordingOutput output;
+    int refreshes = 0;
+};
+
+TEST_F(ServerRestart, ScreensSearchAndSaveAgainWithoutReopening)
+{
+    // Clients: the save right after a restart goes through (no "duplicate name").
+    TFmBusiness clients(context());
+    ASSERT_TRUE(restart());
+    field(&clients, "KeraeEdit")->setText(QStringLiteral("한빛건설"));
+    clients.save(false);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Business")), 1) << prompt.texts().join('|').toStdString();
+
+    // Rentals: search, then save, each after a restart.
+    TFmCarRent rentals(context());
+    field(&rentals, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    ASSERT_TRUE(restart());
+    rentals.search();
+    ContractCard *card = rentals.card();
+    card->DeStartDay->setDateText(QStringLiteral("2024-03-01"));
+    card->DeEndDay->setDateText(QStringLiteral("2024-03-31"));
+    card->cePayKeum->setText(QStringLiteral("1,500,000"));
+    ASSERT_TRUE(restart());
+    rentals.save(false);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CarRent")), 1) << prompt.texts().join('|').toStdString();
+
+    // Fuel log: the list comes back.
+    TFmCarOil fuel(context());
+    ASSERT_TRUE(restart());
+    fuel.search();
+
+    // Insurance: search and save.
+    TFmBoHeom insurance(context());
+    field(&insurance, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    field<DateEdit>(&insurance, "DeGyeYakDate")->setDateText(QStringLiteral("2024-03-01"));
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(insurance.search());
+    field<DateEdit>(&insurance, "DeGiGanDate1")->setDateText(QStringLiteral("2024-03-01"));
+    field<DateEdit>(&insurance, "DeGiGanDate2")->setDateText(QStringLiteral("2025-03-01"));
+    field<DateEdit>(&insurance, "DeNabBuDate")->setDateText(QStringLiteral("2024-03-01"));
+    ASSERT_TRUE(restart());
+    insurance.save();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BoHeom")), 1);
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("추가하였습니다."));
+    // Only the messages of a normal day were shown.
+    for (const QString &t : prompt.texts()) EXPECT_FALSE(t.contains(QStringLiteral("오류")) || t.contains(QStringLiteral("네트웍"))) << t.toStdString();
+}
+
+// A save while the server is down is reported as a lost connection, with
+// the network message, and nothing is written.
+TEST_F(ServerRestart, ServerDownIsALostConnectionNotASaveError)
+{
+    TFmBusiness clients(context());
+    ASSERT_TRUE(test::controlServer(QStringLiteral("stop")));
+    field(&clients, "KeraeEdit")->setText(QStringLiteral("한빛건설"));
+    clients.save(false);
+    EXPECT_EQ(prompt.texts().value(0), QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+    QString error;
+    EXPECT_EQ(writeInTransaction(dm->AdoConnR, [&] { dm->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가2')")); }, &error),
+              WriteResult::ConnectionLost);
+    ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+    clients.save(false);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Business")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Car")), 1);
+}
