@@ -50,6 +50,8 @@ TEST_F(Accounts, SaveChecksInOrder)
     const struct { QString id, p1, p2; const char *message; const char *focus; } cases[] = {
         {QStringLiteral("  "), QStringLiteral("a"), QStringLiteral("a"), "사용자, 관리자 ID를 입력하세요", "Ed_Id"},
         {QStringLiteral("park"), QString(), QString(), "암호를 설정하세요", "Ed_PassWord1"},
+        {QStringLiteral("park"), QStringLiteral("   "), QStringLiteral("   "), "암호를 설정하세요", "Ed_PassWord1"}, // blanks are no password
+        {QStringLiteral("park"), QStringLiteral("a"), QStringLiteral("  "), "암호재확인 란이 비어 있습니다. 설정하세요", "Ed_PassWord2"},
         {QStringLiteral("park"), QStringLiteral("a"), QString(), "암호재확인 란이 비어 있습니다. 설정하세요", "Ed_PassWord2"},
         {QStringLiteral("park"), QStringLiteral("a"), QStringLiteral("b"), "입력한 암호와 재입력 암호가 틀립니다. 다시 확인하세요", nullptr},
         {QStringLiteral("admin"), QStringLiteral("a"), QStringLiteral("a"), "ADMIN은 예약어로 사용할 수 없는 ID 입니다.", "Ed_Id"},

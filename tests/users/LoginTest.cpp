@@ -87,6 +87,29 @@ TEST_F(Login, ThreeFailuresEndTheLoginTwoThenRightLogsIn)
     EXPECT_EQ(attempt(w, QStringLiteral("DOVRA"), QStringLiteral("1234")), TFmLogIn::Outcome::Succeeded);
 }
 
+// The button makes the checks Enter makes: an empty or blank ID or password
+// is not tried (no query, no failure counted), even against an account whose
+// password was stored empty by an older program.
+TEST_F(Login, BlankFieldsAreNeverTried)
+{
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO USERID VALUES ('PARK', '', '박', '', 'A급 사용자', '')"));
+    TFmLogIn w(dm->AdoConnR, prompt);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(attempt(w, QStringLiteral("PARK"), QStringLiteral("   ")), TFmLogIn::Outcome::Pending);
+    EXPECT_EQ(attempt(w, QStringLiteral("  "), QStringLiteral("1234")), TFmLogIn::Outcome::Pending);
+    EXPECT_TRUE(prompt.texts().isEmpty());
+    EXPECT_EQ(attempt(w, QStringLiteral("DOVRA"), QStringLiteral("1234")), TFmLogIn::Outcome::Succeeded);
+}
+
+// An ID stored with an ideographic space keeps it in the login state, so the
+// rows it owns (written with the stored ID) stay its own.
+TEST_F(Login, StoredIdIsTrimmedLikeTypedText)
+{
+    dm->AdoConnR.execute(QStringLiteral("INSERT INTO USERID VALUES ('CHOI　', 'pw', '최', '', 'C급 사용자', '')"));
+    const DbRows rows = dm->AdoConnR.query(QStringLiteral("SELECT * FROM USERID WHERE USERNAME = '최'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(LoginState::fromAccount(rows, 0).UserNo, QStringLiteral("CHOI　"));
+}
+
 TEST_F(Login, Keys)
 {
     TFmLogIn w(dm->AdoConnR, prompt);
