@@ -140,6 +140,7 @@ void TFmUserList::add()
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
     QString serial, duplicate;
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
+        takeSaveTurn(m_dm.AdoConnR); // the check and the day's serial, one seat at a time
         const DbRows same = m_dm.AdoConnR.query(QStringLiteral("Select SangHo From CarUserList Where TRIM(SangHo)=%1 ").arg(QuotedText(name)));
         if (!same.isEmpty()) {
             duplicate = same.text(0, QStringLiteral("SANGHO")); // nothing is written

@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTcpSocket>
+#include <QThread>
+
+#include <ibase.h>
 
 namespace dovra {
 
@@ -159,6 +163,26 @@ WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &wo
         }
     }
     return WriteResult::ConnectionLost;
+}
+
+bool isLockConflict(const DbError &error)
+{
+    return error.hasCode(isc_lock_conflict) || error.hasCode(isc_update_conflict) || error.hasCode(isc_deadlock);
+}
+
+void takeSaveTurn(DbConnection &db)
+{
+    for (int attempt = 0;; ++attempt) {
+        try {
+            db.execute(QStringLiteral("UPDATE COMUSER SET COMNAME=COMNAME"));
+            return;
+        } catch (const DbError &e) {
+            if (!isLockConflict(e) || attempt >= 400) throw;
+        }
+        // Another seat is saving: a failed statement leaves this transaction
+        // usable, so it waits a moment and asks again.
+        QThread::msleep(15 + QRandomGenerator::global()->bounded(20));
+    }
 }
 
 Query::Query(DbConnection &connection, QString text) : sql(std::move(text)), m_connection(connection) {}

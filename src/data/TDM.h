@@ -92,6 +92,16 @@ enum class WriteResult { Written, Failed, ConnectionLost, RowGone };
 WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr,
                                const std::function<bool()> &wasWritten = {});
 
+// Saves that compute a number from what is stored (max + 1) or check before
+// they insert take turns between seats: inside the caller's transaction this
+// takes the lock row (the single COMUSER row, which every database has),
+// waiting while another seat's save holds it; the lock goes with the commit
+// or rollback. Throws DbError when the turn does not come (after ~10 s) or
+// the connection fails. The values and messages stay those of one seat.
+void takeSaveTurn(DbConnection &db);
+// True for the error of a row another transaction holds.
+bool isLockConflict(const DbError &error);
+
 // A query bound to the shared connection: SQL text set per use, opened into
 // rows, read through a current row like a data set.
 class Query {

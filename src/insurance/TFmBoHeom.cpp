@@ -871,6 +871,8 @@ void TFmBoHeom::save()
     const WriteResult written = writeInTransaction(
         db,
         [&] {
+            // One seat at a time: the check below and the new number (max + 1).
+            takeSaveTurn(db);
             // The contract of this vehicle and date, whoever entered it: a
             // contract is never written over another one.
             const DbRows found = db.query(QStringLiteral("Select AddNo From BoHeom Where CarNo=%1 and GyeYakDate=%2").arg(QuotedText(car), QuotedText(date)));

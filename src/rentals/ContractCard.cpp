@@ -151,6 +151,11 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
         if (!checkBytes(prompt, edBiGo, TrimText(edBiGo->text()), QStringLiteral("비고"), 40)
             || !checkBytes(prompt, EdEnterName, client, QStringLiteral("거래처"), 40) || !checkAmounts(prompt, {ceDeposikeum, cePayKeum}))
             return Result::Refused;
+        const QString flag = NumberText(cbInsuChk->isChecked() ? 1 : 0);
+        db.startTransaction();
+        // The check and the write, one seat at a time: two seats never both
+        // find the end day free and both store it.
+        takeSaveTurn(db);
         bool clash = false;
         if (!modify) {
             clash = !db.query(QStringLiteral("select EndDay from CarRent where CarNo=%1 and EndDay=%2").arg(QuotedText(carNo), QuotedText(end))).isEmpty();
@@ -160,11 +165,10 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             for (int i = 0; i < others.size() && !clash; ++i) clash = others.text(i, QStringLiteral("ENDDAY")) == end;
         }
         if (clash) {
+            rollbackAfterError(db);
             prompt.message(QStringLiteral("동일한 임대종료일이 존재합니다."));
             return Result::Refused;
         }
-        const QString flag = NumberText(cbInsuChk->isChecked() ? 1 : 0);
-        db.startTransaction();
         if (!modify) {
             const auto r = db.execute(QStringLiteral("Insert into CarRent (StartDay,EndDay,CarNo,CarName,DeposiKeum,PayKeum,EnterName,ExpChk,Bigo) "
                                                      "values(%1,%2,%3,%4,%5,%6,%7,%8,%9) returning SEQNO")

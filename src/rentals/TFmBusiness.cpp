@@ -320,6 +320,7 @@ void TFmBusiness::save(bool modify)
         };
     } else {
         write = [&] {
+            takeSaveTurn(db); // the check and the day's serial, one seat at a time
             const DbRows same = db.query(QStringLiteral("Select CarNo From Business Where CarNo=%1 ").arg(QuotedText(name)));
             if (!same.isEmpty()) {
                 duplicate = same.text(0, QStringLiteral("CARNO")); // nothing is written

@@ -1,7 +1,12 @@
 #include "data/DbError.h"
+#include "data/Serials.h"
+#include "data/SqlText.h"
 #include "support/TestInstall.h"
 
+#include <QDate>
 #include <QTcpServer>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace dovra;
@@ -75,4 +80,44 @@ TEST_F(Server, PortProbe)
     const quint16 port = probe.serverPort();
     probe.close();
     EXPECT_FALSE(TDM::ServerPortOpen(QStringLiteral("127.0.0.1"), port, 500));
+}
+
+// Two seats saving at the same moment: the day's serial and the check before
+// an insert take turns, so no serial is given twice and no end day is stored
+// twice (each seat reads max + 1 or checks, then writes).
+TEST_F(Server, TwoSeatsTakeTurnsForSerialsAndChecks)
+{
+    auto seat1 = install->makeDM();
+    auto seat2 = install->makeDM();
+    seat1->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가1')"));
+    const QString day = QStringLiteral("2024-05-01");
+    std::atomic<int> failures{0};
+    auto work = [&](TDM *dm, int seat) {
+        DbConnection &db = dm->AdoConnR;
+        for (int i = 0; i < 120; ++i) {
+            const WriteResult client = writeInTransaction(db, [&] {
+                takeSaveTurn(db);
+                const DbRows largest = db.query(largestSerialSql(QStringLiteral("Business"), QStringLiteral("CustNo"), QStringLiteral("CustID"), day));
+                const QString serial = nextDailySerial(day, largest.text(0, QStringLiteral("CUSTID")));
+                db.execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('seat%1-%2', %3)").arg(seat).arg(i).arg(QuotedText(serial)));
+            });
+            // Both seats try the same end day; the one that comes second finds it taken.
+            const QString end = QDate(2024, 1, 1).addDays(i).toString(QStringLiteral("yyyy-MM-dd"));
+            const WriteResult rental = writeInTransaction(db, [&] {
+                takeSaveTurn(db);
+                if (!db.query(QStringLiteral("select EndDay from CarRent where CarNo='가1' and EndDay=%1").arg(QuotedText(end))).isEmpty()) return;
+                db.execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES (%1, %1, '가1', 0, 0)").arg(QuotedText(end)));
+            });
+            if (client != WriteResult::Written || rental != WriteResult::Written) ++failures;
+        }
+    };
+    std::thread a(work, seat1.get(), 1), b(work, seat2.get(), 2);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0);
+    DbConnection &db = seat1->AdoConnR;
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")).rows[0][0].toLongLong(), 240);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT CUSTNO) FROM BUSINESS")).rows[0][0].toLongLong(), 240);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM CARRENT")).rows[0][0].toLongLong(), 120);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT ENDDAY) FROM CARRENT")).rows[0][0].toLongLong(), 120);
 }
