@@ -39,6 +39,17 @@ Installation::Result Installation::create(const QString &folderArg, bool demo, Q
         return Result::Failed;
     }
 
+    // The title picture first: a failure here leaves no database behind.
+    const QString title = dir.filePath(QStringLiteral("VEKTATITLE.gif"));
+    if (!QFileInfo::exists(title)) {
+        dovraInitResources();
+        if (!QFile::copy(QStringLiteral(":/VEKTATITLE.gif"), title)) {
+            *message = QStringLiteral("제목 그림 파일을 쓸 수 없습니다: %1").arg(title);
+            return Result::Failed;
+        }
+        QFile::setPermissions(title, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
     // Build the database under a temporary name, so that a failure never
     // leaves a half-built MYCAR.FDB behind.
     const QString building = dir.filePath(QStringLiteral("data/MYCAR.FDB.creating"));
@@ -55,13 +66,6 @@ Installation::Result Installation::create(const QString &folderArg, bool demo, Q
         QFile::remove(building);
         *message = QStringLiteral("데이터베이스 파일 이름을 바꿀 수 없습니다: %1").arg(target);
         return Result::Failed;
-    }
-
-    const QString title = dir.filePath(QStringLiteral("VEKTATITLE.gif"));
-    if (!QFileInfo::exists(title)) {
-        dovraInitResources();
-        QFile::copy(QStringLiteral(":/VEKTATITLE.gif"), title);
-        QFile::setPermissions(title, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 
     IniFile norvi(dir.filePath(QStringLiteral("Norvi.ini")));
