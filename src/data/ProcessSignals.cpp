@@ -7,6 +7,9 @@
 #include <cstring>
 #include <pthread.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/signalfd.h>
+#endif
 
 namespace dovra {
 
@@ -36,6 +39,16 @@ void unblockEndingSignals()
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+int openEndingSignalsFd()
+{
+#ifdef Q_OS_LINUX
+    const sigset_t set = endingSignals();
+    return ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+#else
+    return -1;
+#endif
+}
+
 EndingSignalsUnblocked::EndingSignalsUnblocked()
 {
     const sigset_t set = endingSignals();
@@ -54,6 +67,7 @@ EndingSignalsUnblocked::~EndingSignalsUnblocked()
 #else
 void blockEndingSignals() {}
 void unblockEndingSignals() {}
+int openEndingSignalsFd() { return -1; }
 EndingSignalsUnblocked::EndingSignalsUnblocked() : m_saved{} {}
 EndingSignalsUnblocked::~EndingSignalsUnblocked() {}
 #endif

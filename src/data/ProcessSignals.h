@@ -8,6 +8,9 @@ namespace dovra {
 // them back, so a viewer or gbak still ends on a logout.
 void blockEndingSignals();   // first thing in main, before any thread starts
 void unblockEndingSignals(); // in a started child before it runs its program
+// A descriptor that becomes readable when one of them arrives (Linux's
+// signalfd, non-blocking); -1 where there is none.
+int openEndingSignalsFd();
 
 // Unblocks them in the calling thread while it lives: children started from
 // here (through a library that forks for us) inherit the mask.

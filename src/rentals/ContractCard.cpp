@@ -122,6 +122,8 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
         t.remove(QLatin1Char(' '));
         return d->hasValidDate() && t.size() == 10;
     };
+    bool committing = false;
+    QString start, end;
     try {
         if (db.query(QStringLiteral("Select CarNo from Car where CarNo=%1").arg(QuotedText(carNo))).isEmpty()) {
             prompt.message(QStringLiteral("등록되지 않은 차량번호입니다. 차량등록에서 등록하여 사용하세요"));
@@ -137,7 +139,8 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             DeEndDay->setFocus();
             return Result::Refused;
         }
-        const QString start = dateToText(DeStartDay->date()), end = dateToText(DeEndDay->date());
+        start = dateToText(DeStartDay->date());
+        end = dateToText(DeEndDay->date());
         if (end < start) {
             prompt.message(QStringLiteral("임대 시작일이 임대 종료일 보다 날짜가 큽니다."));
             return Result::Refused;
@@ -186,6 +189,7 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
                        + QStringLiteral(" where SEQNO=") + NumberText(int(rowSeqNo)));
             if (saved) *saved = rowSeqNo;
         }
+        committing = true;
         db.commit();
         return Result::Saved;
     } catch (const RowGoneError &) {
@@ -195,7 +199,27 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
         }
         prompt.message(rowChangedElsewhereMessage());
         return Result::RowGone;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.connectionLost()) {
+            // The connection went with the transaction. A new contract whose
+            // commit answer was lost is there when its vehicle, days and
+            // amount are: then it was saved, and the user is told so.
+            db.disconnect();
+            if (committing && !modify) {
+                try {
+                    db.connect();
+                    const DbRows there = db.query(QStringLiteral("select SeqNo from CarRent where CarNo=%1 and EndDay=%2 and StartDay=%3 and PayKeum=%4")
+                                                      .arg(QuotedText(carNo), QuotedText(end), QuotedText(start), AmountText(cePayKeum->value())));
+                    if (!there.isEmpty()) {
+                        if (saved) *saved = valueInteger(there.rows[0][0]);
+                        return Result::Saved;
+                    }
+                } catch (const DbError &) {
+                }
+            }
+            prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+            return Result::NetworkLost;
+        }
         if (!rollbackAfterError(db)) {
             prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
             return Result::NetworkLost;

@@ -164,8 +164,9 @@ void TFmID::reload()
             "SELECT DISTINCT DEPARTMENT FROM USERID WHERE DEPARTMENT IS NOT NULL AND DEPARTMENT <> '' ORDER BY 1"));
         for (const auto &row : deps.rows) CBox_DePartMent->addItem(valueText(row[0]));
         CBox_DePartMent->setCurrentText(typed);
-    } catch (const DbError &) {
-        // The grid stays as it is; the next action reports the problem.
+    } catch (const DbError &e) {
+        // The list could not be read: said, not hidden behind a stale list.
+        m_prompt.message(QStringLiteral("사용자 목록을 불러오는 중에 오류가 발생하였습니다.\n\n") + e.message());
     }
 }
 

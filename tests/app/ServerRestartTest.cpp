@@ -95,8 +95,20 @@ TEST_F(ServerRestart, ServerDownIsALostConnectionNotASaveError)
     QString error;
     EXPECT_EQ(writeInTransaction(dm->AdoConnR, [&] { dm->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('가2')")); }, &error),
               WriteResult::ConnectionLost);
+    // The rental entry says the same, and the typed contract stays on the screen.
+    TFmCarRent rentals(context());
+    field(&rentals, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    ContractCard *card = rentals.card();
+    card->DeStartDay->setDateText(QStringLiteral("2024-03-01"));
+    card->DeEndDay->setDateText(QStringLiteral("2024-03-31"));
+    prompt.shown.clear();
+    EXPECT_EQ(card->save(QStringLiteral("서울1가1"), QStringLiteral("굴삭기"), false, 0, QString(), QString(), nullptr), ContractCard::Result::NetworkLost);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오.")));
+    EXPECT_EQ(card->DeEndDay->dateText(), QStringLiteral("2024-03-31"));
     ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+    EXPECT_EQ(card->save(QStringLiteral("서울1가1"), QStringLiteral("굴삭기"), false, 0, QString(), QString(), nullptr), ContractCard::Result::Saved);
     clients.save(false);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Business")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from Car")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CarRent")), 1);
 }

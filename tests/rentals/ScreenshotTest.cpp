@@ -69,6 +69,16 @@ TEST_F(Screens, WithDemoData)
         w.hide();
     };
 
+    // A printed page at 3 px per mm.
+    auto savePage = [](const ReportPage &page, QSize paperMm, const char *name) {
+        QImage image(paperMm * 3, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paintReportPage(painter, page, 3);
+        painter.end();
+        EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/%1.png").arg(QLatin1String(name))));
+    };
+
     TFmCarAdd cars(context());
     cars.selectVehicle(0);
     shot(cars, "vehicles");
@@ -129,15 +139,7 @@ TEST_F(Screens, WithDemoData)
     TFmBoHeomSt insuranceStatus(context());
     shot(insuranceStatus, "insurance-status");
     ASSERT_TRUE(insuranceStatus.preview());
-    {
-        const ReportPage &page = output.shown.last().pages[0];
-        QImage image(QSize(297, 210) * 4, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintReportPage(painter, page, 4);
-        painter.end();
-        EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-insurance-status.png")));
-    }
+    savePage(output.shown.last().pages[0], QSize(297, 210), "report-insurance-status");
     // Photos of a client: four scanned papers into the four slots.
     QTemporaryDir camera;
     const char *const papers[] = {"임대 계약서", "신분증 사본", "사업자등록증", "현장 사진"};
@@ -172,13 +174,7 @@ TEST_F(Screens, WithDemoData)
         photos.setPerPage(6);
         shot(photos, "photos-print");
         photos.print();
-        const ReportPage &page = output.shown.last().pages[0];
-        QImage image(QSize(210, 297) * 3, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paintReportPage(painter, page, 3);
-        painter.end();
-        EXPECT_TRUE(image.save(QStringLiteral(DOVRA_SCREENSHOTS "/report-photos.png")));
+        savePage(output.shown.last().pages[0], QSize(210, 297), "report-photos");
         TFmImage viewer(camera.filePath(QStringLiteral("scan_1.jpg")));
         viewer.setWindowState(Qt::WindowNoState);
         viewer.resize(1000, 700);
