@@ -243,15 +243,25 @@ void DayLog::save(bool modify)
     const bool dayChanged = day != m_listDate;
     if (dayChanged && m_def.dayMessageFirst) m_ctx.prompt.message(m_def.dayChangedMessage);
     DbConnection &db = m_ctx.dm.AdoConnR;
-    qlonglong saved = m_loadedId;
-    const WriteResult written = writeInTransaction(db, [&] {
-        if (!modify) {
-            const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_def.idColumn);
-            if (!r.returned.isEmpty()) saved = valueInteger(r.returned.rows[0][0]);
-        } else {
-            executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
-        }
-    });
+    qlonglong saved = m_loadedId, inserted = 0;
+    const WriteResult written = writeInTransaction(
+        db,
+        [&] {
+            if (!modify) {
+                const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_def.idColumn);
+                if (!r.returned.isEmpty()) saved = inserted = valueInteger(r.returned.rows[0][0]);
+            } else {
+                executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
+            }
+        },
+        nullptr,
+        // A new row whose commit answer was lost is there when its number is.
+        [&] {
+            return inserted > 0
+                   && !db.query(QStringLiteral("select ") + m_def.idColumn + QStringLiteral(" from ") + m_def.table + QStringLiteral(" where ")
+                                + m_def.idColumn + QLatin1Char('=') + QString::number(inserted))
+                           .isEmpty();
+        });
     switch (written) {
     case WriteResult::Written:
         break;

@@ -93,6 +93,7 @@ void DbConnection::commit()
 {
     try {
         m_db.commit();
+        if (afterCommit) afterCommit();
     } catch (const DbError &e) {
         forgetIfLost(e);
         throw;

@@ -45,6 +45,9 @@ public:
 
     // Called with every statement text before it runs (tests watch for DDL).
     std::function<void(const QString &)> statementObserver;
+    // Called after each commit went through; a test throws from it to play a
+    // commit whose answer was lost on the way back.
+    std::function<void()> afterCommit;
 
 private:
     void ensureOpen();

@@ -167,7 +167,13 @@ QString ClientPhotos::add(const QString &picked, int slot)
             db.execute(QStringLiteral("update Business Set SAJINDIR=%1,%2=%3 where CARNO=%4")
                            .arg(QuotedText(m_folderName), slotColumns().value(slot, slotColumns()[0]), QuotedText(three), QuotedText(m_client)));
         },
-        &error);
+        &error,
+        // The commit answer was lost: written when the slot names the new photo.
+        [&] {
+            return db.query(QStringLiteral("Select CarNo From Business Where CARNO=%1 and %2=%3")
+                                .arg(QuotedText(m_client), slotColumns().value(slot, slotColumns()[0]), QuotedText(three)))
+                .size() > 0;
+        });
     if (written != WriteResult::Written) {
         // The copied file stays: the next photo takes the number after it.
         m_prompt.message(error + QLatin1Char('\n') + kSaveFailed);

@@ -342,6 +342,11 @@ void TFmID::save(bool modify)
                              .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
         }
     });
+    if (written == WriteResult::ConnectionLost) {
+        // Not a duplicate: what was typed stays for the next try.
+        m_prompt.message(kNetworkLost);
+        return;
+    }
     if (written != WriteResult::Written) {
         reload();
         Grid_UserId->setCurrentRowIndex(m_model->find(QStringLiteral("ID"), id));

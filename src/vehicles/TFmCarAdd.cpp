@@ -453,14 +453,20 @@ void TFmCarAdd::saveVehicle(bool modify)
     values << AmountText(CeManageBi->value()) << QuotedText(sayong());
     for (int i = 0; i < columns.size(); ++i) assigned << columns[i] + QLatin1Char('=') + values[i];
     DbConnection &db = m_ctx.dm.AdoConnR;
-    const WriteResult written = writeInTransaction(db, [&] {
-        if (modify) {
-            executeOnRow(db, QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
-        } else {
-            db.execute(QStringLiteral("INSERT INTO CAR (%1, USERNO) VALUES (%2, %3)")
-                           .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QuotedText(m_ctx.login.UserNo)));
-        }
-    });
+    const WriteResult written = writeInTransaction(
+        db,
+        [&] {
+            if (modify) {
+                executeOnRow(db, QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
+            } else {
+                db.execute(QStringLiteral("INSERT INTO CAR (%1, USERNO) VALUES (%2, %3)")
+                               .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QuotedText(m_ctx.login.UserNo)));
+            }
+        },
+        nullptr,
+        // A new vehicle whose commit answer was lost is there when its number is
+        // (the insert refuses a number that was there before).
+        [&] { return !modify && !db.query(QStringLiteral("select CarNo from Car where CarNo=%1").arg(QuotedText(carNo))).isEmpty(); });
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
         reload();

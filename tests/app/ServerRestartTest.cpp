@@ -112,3 +112,56 @@ TEST_F(ServerRestart, ServerDownIsALostConnectionNotASaveError)
     EXPECT_EQ(count(QStringLiteral("select count(*) from Car")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from CarRent")), 1);
 }
+
+// A commit whose answer is lost on the way back: the save is looked for on a
+// new attachment, and the user is told it was saved (so nobody enters it twice).
+class LostCommit : public test::ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME) VALUES ('서울1가1', '굴삭기')"));
+        db().afterCommit = [this] {
+            if (!armed) return;
+            armed = false;
+            throw DbError(QStringLiteral("connection lost to database"), {}, true);
+        };
+    }
+    template <typename T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
+    bool armed = false;
+};
+
+TEST_F(LostCommit, NewRowsAreFoundAndReportedSaved)
+{
+    TFmBusiness clients(context());
+    field(&clients, "KeraeEdit")->setText(QStringLiteral("한빛건설"));
+    armed = true;
+    clients.save(false);
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from Business")), 1);
+
+    TFmCarRent rentals(context());
+    field(&rentals, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    rentals.search();
+    ContractCard *card = rentals.card();
+    card->DeStartDay->setDateText(QStringLiteral("2024-03-01"));
+    card->DeEndDay->setDateText(QStringLiteral("2024-03-31"));
+    armed = true;
+    qlonglong saved = 0;
+    EXPECT_EQ(card->save(QStringLiteral("서울1가1"), QStringLiteral("굴삭기"), false, 0, QString(), QString(), &saved), ContractCard::Result::Saved);
+    EXPECT_GT(saved, 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CarRent")), 1);
+
+    // Without the save there, the user hears of the network and nothing is pretended.
+    db().afterCommit = [this] {
+        if (!armed) return;
+        armed = false;
+        db().execute(QStringLiteral("DELETE FROM BUSINESS WHERE CARNO='대성중기'")); // as if it never arrived
+        throw DbError(QStringLiteral("connection lost to database"), {}, true);
+    };
+    prompt.shown.clear();
+    field(&clients, "KeraeEdit")->setText(QStringLiteral("대성중기"));
+    armed = true;
+    clients.save(false);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오.")));
+}
