@@ -189,6 +189,7 @@ TFmBoHeom::TFmBoHeom(ScreenContext context, QWidget *parent)
     });
     m_previous = new PickList(this, QStringLiteral("GridPrevious"),
                               {{QStringLiteral("CARNO"), QStringLiteral("차량번호"), 140}, {QStringLiteral("GYEYAKDATE"), QStringLiteral("계약일"), 110}});
+    m_previous->resize(300, 240);
     m_previousHint = new QLabel(QStringLiteral("이전자료 닫기 : ESC키"));
     if (auto *box = qobject_cast<QVBoxLayout *>(m_previous->layout())) box->addWidget(m_previousHint);
     connect(m_previous, &PickList::chosen, this, [this](int row) {
@@ -1008,17 +1009,18 @@ void TFmBoHeom::deleteLedgerRow(const QString &kind)
         m_ctx.prompt.message(kSearchFirst);
         return;
     }
-    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::No)) return;
     const int row = GridNabBu->currentRowIndex();
-    if (m_addNo == 0 || m_ledger->rowCount() == 0 || row < 0) {
-        m_ctx.prompt.message(kNothingToDelete);
-        return;
-    }
-    const QString rowKind = m_ledger->text(row, QStringLiteral("GUBUN")).trimmed();
-    if (rowKind != kind) {
+    const QString rowKind = row >= 0 ? m_ledger->text(row, QStringLiteral("GUBUN")).trimmed() : QString();
+    // A row of the other kind is refused before anything is asked.
+    if (!rowKind.isEmpty() && rowKind != kind) {
         m_ctx.prompt.message(kind == LedgerKind::payment()
                                  ? QStringLiteral("선택한 자료는 보험 변경 자료입니다. 보험변경삭제 버튼으로 삭제하세요.")
                                  : QStringLiteral("선택한 자료는 보험료 납부 자료입니다. 보험료 삭제 버튼으로 삭제하세요."));
+        return;
+    }
+    if (!m_ctx.prompt.question(QStringLiteral("지금 선택한 자료를 삭제 하시겠습니까?"), QStringLiteral("질문"), Prompt::Button::No)) return;
+    if (m_addNo == 0 || m_ledger->rowCount() == 0 || row < 0) {
+        m_ctx.prompt.message(kNothingToDelete);
         return;
     }
     const QString day = m_ledger->text(row, QStringLiteral("YOUNGSUDATE"));

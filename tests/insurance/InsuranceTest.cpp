@@ -140,10 +140,10 @@ TEST_F(Insurance, LedgerKeepsTheRunningBalance)
 
     // Each delete button deletes only its own kind.
     w.ledgerGrid()->setCurrentRowIndex(rowOf(w, QStringLiteral("변경"), QStringLiteral("2024-03-01")));
-    prompt.answers = {true};
     prompt.shown.clear();
     w.deletePayment();
-    EXPECT_EQ(prompt.texts().last(), QStringLiteral("선택한 자료는 보험 변경 자료입니다. 보험변경삭제 버튼으로 삭제하세요."));
+    // Refused before the question.
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("선택한 자료는 보험 변경 자료입니다. 보험변경삭제 버튼으로 삭제하세요.")));
     EXPECT_EQ(storedLedger(addNo).size(), 3);
     prompt.answers = {true};
     w.deleteChange();
