@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -21,10 +23,14 @@ QString userKey()
 }
 } // namespace
 
-SingleInstance::SingleInstance(const QString &baseName, QObject *parent)
+SingleInstance::SingleInstance(const QString &baseName, const QString &installation, QObject *parent)
     : QObject(parent)
     , m_name(QStringLiteral("PREVINST:") + baseName + QLatin1Char(':') + userKey())
 {
+    // Two installations of one user (a trial copy beside the real one) run side by side.
+    if (!installation.isEmpty())
+        m_name += QLatin1Char(':')
+                  + QString::fromLatin1(QCryptographicHash::hash(QDir::cleanPath(installation).toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
 }
 
 bool SingleInstance::claim()

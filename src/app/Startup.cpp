@@ -60,11 +60,18 @@ void Startup::setUpApplication()
     }
 }
 
-QString Startup::installationFolder(Prompt &prompt)
+QString Startup::installationFolderPath()
 {
     const QString chosen = TDM::defaultExeFolder();
     if (!qEnvironmentVariableIsEmpty("DOVRA_HOME") || !findFileAnyCase(chosen, QStringLiteral("Norvi.ini")).isEmpty()) return chosen;
-    const QString personal = Installation::personalFolder();
+    return Installation::personalFolder();
+}
+
+QString Startup::installationFolder(Prompt &prompt)
+{
+    const QString chosen = installationFolderPath();
+    if (chosen == TDM::defaultExeFolder()) return chosen;
+    const QString personal = chosen;
     if (!QFileInfo::exists(personal)) {
         QString message;
         if (Installation::create(personal, false, &message) == Installation::Result::Created)

@@ -42,6 +42,8 @@ public:
     // (~/dovra), created with an empty database on the very first start
     // (the user is told where). An existing folder is never changed.
     static QString installationFolder(Prompt &prompt);
+    // The folder installationFolder() settles on, without making anything.
+    static QString installationFolderPath();
 
 private:
     QString m_exeFolder;

@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     dovra::DovraApplication app(argc, argv);
     if (qEnvironmentVariableIsSet("DOVRA_SELFCHECK")) return dovra::runSelfCheck();
 
-    dovra::SingleInstance guard(QFileInfo(QCoreApplication::applicationFilePath()).baseName());
+    dovra::SingleInstance guard(QFileInfo(QCoreApplication::applicationFilePath()).baseName(), dovra::Startup::installationFolderPath());
     if (!guard.claim()) return 0;
 
     dovra::Startup::setUpApplication();
