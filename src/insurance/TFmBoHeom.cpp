@@ -858,8 +858,8 @@ void TFmBoHeom::save()
         m_ctx.prompt.message(QStringLiteral("작업영역을 설정하지 않았습니다. 차량번호, 계약일을 선택하여 등록(F2) 버튼을 눌러주세요."));
         return;
     }
+    // The total is the box's: the stored one, or the sum once a premium was changed here.
     if (!checkInputs()) return;
-    updateTotal();
 
     const QString date = DeGyeYakDate->dateText().trimmed();
     const QString changeDate = DeChangeDate->hasValidDate() ? DeChangeDate->dateText().trimmed() : QString();

@@ -175,6 +175,20 @@ TEST_F(Insurance, SearchLoadsTheContractOrTheLatestOne)
 
     // A total stored by another program stands until a premium is changed here.
     db().execute(QStringLiteral("Update BoHeom Set ToTalCoin=650000"));
+    {
+        // Saving a payment keeps that total; it changes only with a premium.
+        TFmBoHeom again(context());
+        open(again, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"));
+        pay(again, QStringLiteral("2024-06-01"), 50000);
+        again.save();
+        EXPECT_EQ(text(QStringLiteral("Select ToTalCoin From BoHeom")), QStringLiteral("650000"));
+        amount(&again, "EdDAEIN1Coin", 610000);
+        again.save();
+        EXPECT_EQ(text(QStringLiteral("Select ToTalCoin From BoHeom")), QStringLiteral("610000"));
+        db().execute(QStringLiteral("Update BoHeom Set ToTalCoin=650000"));
+        db().execute(QStringLiteral("Delete From NabBuKeum Where YoungSuDate='2024-06-01'"));
+        recomputeLedger(db(), 1);
+    }
     TFmBoHeom w(context());
     prompt.shown.clear();
     ASSERT_TRUE(open(w, QStringLiteral("서울1가1"), QStringLiteral("2024-12-31")));
