@@ -877,7 +877,9 @@ void TFmBoHeom::save()
             // The contract of this vehicle and date, whoever entered it: a
             // contract is never written over another one.
             const DbRows found = db.query(QStringLiteral("Select AddNo From BoHeom Where CarNo=%1 and GyeYakDate=%2").arg(QuotedText(car), QuotedText(date)));
-            if (!found.isEmpty() && int(found.integer(0, QStringLiteral("ADDNO"))) != loaded) {
+            bool isLoaded = false;
+            for (int r = 0; r < found.size(); ++r) isLoaded = isLoaded || int(found.integer(r, QStringLiteral("ADDNO"))) == loaded;
+            if (!found.isEmpty() && !isLoaded) {
                 otherContract = true;
                 return;
             }
