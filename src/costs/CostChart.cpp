@@ -113,19 +113,8 @@ ReportDocument CostChart::report() const
     doc.title = QStringLiteral("월별 비용 차트");
     doc.orientation = QPageLayout::Landscape;
     ReportPage page;
-    ReportItem title;
-    title.role = ReportItem::Role::Title;
-    title.rect = QRectF(12, 10, 273, 10);
-    title.text = m_caption;
-    title.fontPt = 16;
-    title.bold = true;
-    title.align = Qt::AlignCenter;
-    page.items.append(title);
-    ReportItem chart;
-    chart.kind = ReportItem::Kind::Picture;
-    chart.rect = QRectF(12, 24, 273, 160);
-    chart.picture = picture(QSize(1365, 800));
-    page.items.append(chart);
+    page.items.append(reportText(ReportItem::Role::Title, QRectF(12, 10, 273, 10), m_caption, 16, true, Qt::AlignCenter));
+    page.items.append(reportPicture(ReportItem::Role::Other, QRectF(12, 24, 273, 160), picture(QSize(1365, 800))));
     doc.pages.append(page);
     return doc;
 }

@@ -15,37 +15,12 @@ QImage printImage(const QString &file)
     return reader.read();
 }
 
-ReportItem text(const QRectF &rect, const QString &value, qreal pt, Qt::Alignment align, ReportItem::Role role, bool bold = false)
+// A photo of the print list: row is its place in the list.
+ReportItem photo(const QRectF &rect, const QString &file, int row)
 {
-    ReportItem t;
-    t.kind = ReportItem::Kind::Text;
-    t.role = role;
-    t.rect = rect;
-    t.text = value;
-    t.fontPt = pt;
-    t.align = align;
-    t.bold = bold;
-    return t;
-}
-
-ReportItem picture(const QRectF &rect, const QString &file, int row)
-{
-    ReportItem p;
-    p.kind = ReportItem::Kind::Picture;
-    p.role = ReportItem::Role::Detail;
-    p.rect = rect;
-    p.picture = printImage(file);
+    ReportItem p = reportPicture(ReportItem::Role::Detail, rect, printImage(file));
     p.dataRow = row;
     return p;
-}
-
-ReportItem box(const QRectF &rect)
-{
-    ReportItem b;
-    b.kind = ReportItem::Kind::Box;
-    b.rect = rect;
-    b.penMm = 0.2;
-    return b;
 }
 } // namespace
 
@@ -55,29 +30,29 @@ ReportDocument photoReport(int perPage, const QString &client, const QList<Print
     doc.title = QStringLiteral("이미지 출력");
     doc.orientation = QPageLayout::Portrait;
     const qreal left = 15, width = 180, top = 30, bottom = 282;
-    const int shown = perPage == 1 ? 1 : (perPage == 3 ? 3 : 6);
-    for (int first = 0; first < photos.size(); first += shown) {
+    const int onAPage = perPage == 1 ? 1 : (perPage == 3 ? 3 : 6);
+    for (int first = 0; first < photos.size(); first += onAPage) {
         ReportPage page;
-        page.items << text(QRectF(left, 10, width, 12), QStringLiteral("사진(") + client + QLatin1Char(')'), 16, Qt::AlignCenter,
-                           ReportItem::Role::Title, true);
-        for (int i = first; i < std::min<int>(photos.size(), first + shown); ++i) {
+        page.items << reportText(ReportItem::Role::Title, QRectF(left, 10, width, 12), QStringLiteral("사진(") + client + QLatin1Char(')'), 16,
+                                 true, Qt::AlignCenter);
+        for (int i = first; i < std::min<int>(photos.size(), first + onAPage); ++i) {
             const int k = i - first;
             const PrintedPhoto &p = photos[i];
-            if (shown == 1) {
-                page.items << picture(QRectF(left, top, width, bottom - top), p.file, i);
-            } else if (shown == 3) {
+            if (onAPage == 1) {
+                page.items << photo(QRectF(left, top, width, bottom - top), p.file, i);
+            } else if (onAPage == 3) {
                 const qreal rowHeight = (bottom - top) / 3, y = top + k * rowHeight;
-                page.items << box(QRectF(left, y, width, rowHeight - 2));
-                page.items << picture(QRectF(left + 2, y + 2, 116, rowHeight - 6), p.file, i);
-                page.items << text(QRectF(left + 122, y, width - 124, rowHeight - 2), p.description, 11, Qt::AlignCenter,
-                                   ReportItem::Role::Detail);
+                page.items << reportBox(ReportItem::Role::Other, QRectF(left, y, width, rowHeight - 2));
+                page.items << photo(QRectF(left + 2, y + 2, 116, rowHeight - 6), p.file, i);
+                page.items << reportText(ReportItem::Role::Detail, QRectF(left + 122, y, width - 124, rowHeight - 2), p.description, 11, false,
+                                         Qt::AlignCenter);
             } else {
                 const qreal rowHeight = (bottom - top) / 3, half = width / 2;
                 const qreal x = left + (k % 2) * half, y = top + (k / 2) * rowHeight;
-                page.items << box(QRectF(x + 1, y, half - 2, rowHeight - 2));
-                page.items << picture(QRectF(x + 3, y + 2, half - 6, rowHeight - 16), p.file, i);
-                page.items << text(QRectF(x + 3, y + rowHeight - 13, half - 6, 10), p.description, 10, Qt::AlignCenter,
-                                   ReportItem::Role::Detail);
+                page.items << reportBox(ReportItem::Role::Other, QRectF(x + 1, y, half - 2, rowHeight - 2));
+                page.items << photo(QRectF(x + 3, y + 2, half - 6, rowHeight - 16), p.file, i);
+                page.items << reportText(ReportItem::Role::Detail, QRectF(x + 3, y + rowHeight - 13, half - 6, 10), p.description, 10, false,
+                                         Qt::AlignCenter);
             }
         }
         doc.pages << page;

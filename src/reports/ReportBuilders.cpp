@@ -22,30 +22,6 @@ QList<qreal> columnWidths(const QList<ReportColumn> &columns, qreal total)
     return out;
 }
 
-ReportItem text(ReportItem::Role role, const QRectF &rect, const QString &t, qreal pt = 9, bool bold = false,
-                Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    ReportItem i;
-    i.kind = ReportItem::Kind::Text;
-    i.role = role;
-    i.rect = rect;
-    i.text = t;
-    i.fontPt = pt;
-    i.bold = bold;
-    i.align = align;
-    return i;
-}
-
-ReportItem box(ReportItem::Role role, const QRectF &rect, qreal pen = 0.2)
-{
-    ReportItem i;
-    i.kind = ReportItem::Kind::Box;
-    i.role = role;
-    i.rect = rect;
-    i.penMm = pen;
-    return i;
-}
-
 ReportItem line(qreal x1, qreal y, qreal x2, qreal pen = 0.2)
 {
     ReportItem i;
@@ -61,14 +37,14 @@ qreal pageHeader(ReportPage &page, const QString &title, const QStringList &left
 {
     qreal y = kMargin;
     if (withTitle) {
-        page.items.append(text(ReportItem::Role::Title, QRectF(kMargin, y, width, 12), title, 16, true, Qt::AlignCenter));
+        page.items.append(reportText(ReportItem::Role::Title, QRectF(kMargin, y, width, 12), title, 16, true, Qt::AlignCenter));
         y += 14;
         const int lines = int(std::max(left.size(), right.size()));
         for (int i = 0; i < lines; ++i) {
             if (i < left.size())
-                page.items.append(text(ReportItem::Role::Header, QRectF(kMargin, y, width, 6), left[i]));
+                page.items.append(reportText(ReportItem::Role::Header, QRectF(kMargin, y, width, 6), left[i]));
             if (i < right.size())
-                page.items.append(text(ReportItem::Role::Header, QRectF(kMargin, y, width, 6), right[i], 9, false,
+                page.items.append(reportText(ReportItem::Role::Header, QRectF(kMargin, y, width, 6), right[i], 9, false,
                                        Qt::AlignRight | Qt::AlignVCenter));
             y += 6;
         }
@@ -112,8 +88,8 @@ ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows
         qreal x = kMargin;
         for (int c = 0; c < form.columns.size(); ++c) {
             const QRectF cell(x, y, widths[c], rowH);
-            page.items.append(box(ReportItem::Role::Caption, cell));
-            ReportItem t = text(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), form.columns[c].title, 9, true,
+            page.items.append(reportBox(ReportItem::Role::Caption, cell));
+            ReportItem t = reportText(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), form.columns[c].title, 9, true,
                                 Qt::AlignCenter);
             t.column = c;
             page.items.append(t);
@@ -135,8 +111,8 @@ ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows
         qreal x = kMargin;
         for (int c = 0; c < form.columns.size(); ++c) {
             const QRectF cell(x, y, widths[c], rowH);
-            page.items.append(box(ReportItem::Role::Detail, cell));
-            ReportItem t = text(ReportItem::Role::Detail, cell.adjusted(0.8, 0, -0.8, 0),
+            page.items.append(reportBox(ReportItem::Role::Detail, cell));
+            ReportItem t = reportText(ReportItem::Role::Detail, cell.adjusted(0.8, 0, -0.8, 0),
                                 filled ? reportCellText(form.columns[c], rows, current, current + 1) : QString(), 9,
                                 false, alignFor(form.columns[c]));
             t.dataRow = filled ? current : -1;
@@ -175,7 +151,7 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
         page.items.append(line(kMargin, y, kMargin + width, 0.4));
         qreal x = kMargin;
         for (int c = 0; c < form.columns.size(); ++c) {
-            ReportItem t = text(ReportItem::Role::Caption, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
+            ReportItem t = reportText(ReportItem::Role::Caption, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
                                 form.columns[c].title, 9, true, Qt::AlignCenter);
             t.column = c;
             page.items.append(t);
@@ -196,12 +172,12 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
             if (form.columns[c].sum) { firstSum = c; break; }
         qreal labelWidth = 0;
         for (int c = 0; c < std::max(1, firstSum); ++c) labelWidth += widths.value(c);
-        page.items.append(text(role, QRectF(kMargin, y, labelWidth, rowH), label, 9, true, Qt::AlignCenter));
+        page.items.append(reportText(role, QRectF(kMargin, y, labelWidth, rowH), label, 9, true, Qt::AlignCenter));
         qreal x = kMargin;
         for (int c = 0; c < form.columns.size(); ++c) {
             if (form.columns[c].sum) {
                 const QString format = form.columns[c].format.isEmpty() ? QStringLiteral("#,0") : form.columns[c].format;
-                ReportItem t = text(role, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
+                ReportItem t = reportText(role, QRectF(x, y, widths[c], rowH).adjusted(0.8, 0, -0.8, 0),
                                     formatNumber(sums[c], format), 9, true, Qt::AlignRight | Qt::AlignVCenter);
                 t.column = c;
                 page.items.append(t);
@@ -209,13 +185,13 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
             x += widths[c];
         }
         if (!extra.isEmpty() && firstSum > 0 && firstSum == int(form.columns.size()))
-            page.items.append(text(role, QRectF(kMargin, y, width, rowH), extra, 9, false, Qt::AlignRight | Qt::AlignVCenter));
+            page.items.append(reportText(role, QRectF(kMargin, y, width, rowH), extra, 9, false, Qt::AlignRight | Qt::AlignVCenter));
         y += rowH;
         if (role == ReportItem::Role::Total) {
             page.items.append(line(kMargin, y, kMargin + width, 0.4));
             if (!extra.isEmpty() && firstSum < int(form.columns.size())) {
                 ensureRoom(rowH);
-                doc.pages.last().items.append(text(ReportItem::Role::Company, QRectF(kMargin, y, width, rowH), extra, 9,
+                doc.pages.last().items.append(reportText(ReportItem::Role::Company, QRectF(kMargin, y, width, rowH), extra, 9,
                                                    false, Qt::AlignRight | Qt::AlignVCenter));
                 y += rowH;
             }
@@ -241,7 +217,7 @@ ReportDocument buildBandReport(const BandReportForm &form, const RowSource &rows
         for (int c = 0; c < form.columns.size(); ++c) {
             const ReportColumn &col = form.columns[c];
             for (int k = 0; k < cells[c].size(); ++k) {
-                ReportItem t = text(ReportItem::Role::Detail, QRectF(x, y + k * lineH, widths[c], lineH).adjusted(0.8, 0, -0.8, 0),
+                ReportItem t = reportText(ReportItem::Role::Detail, QRectF(x, y + k * lineH, widths[c], lineH).adjusted(0.8, 0, -0.8, 0),
                                     cells[c][k], 9, false, alignFor(col));
                 t.dataRow = r;
                 t.column = c;

@@ -4,6 +4,39 @@
 
 namespace dovra {
 
+ReportItem reportText(ReportItem::Role role, const QRectF &rect, const QString &text, qreal pt, bool bold, Qt::Alignment align)
+{
+    ReportItem i;
+    i.kind = ReportItem::Kind::Text;
+    i.role = role;
+    i.rect = rect;
+    i.text = text;
+    i.fontPt = pt;
+    i.bold = bold;
+    i.align = align;
+    return i;
+}
+
+ReportItem reportBox(ReportItem::Role role, const QRectF &rect, qreal penMm)
+{
+    ReportItem i;
+    i.kind = ReportItem::Kind::Box;
+    i.role = role;
+    i.rect = rect;
+    i.penMm = penMm;
+    return i;
+}
+
+ReportItem reportPicture(ReportItem::Role role, const QRectF &rect, const QImage &picture)
+{
+    ReportItem i;
+    i.kind = ReportItem::Kind::Picture;
+    i.role = role;
+    i.rect = rect;
+    i.picture = picture;
+    return i;
+}
+
 QList<ReportItem> ReportPage::itemsWithRole(ReportItem::Role role) const
 {
     QList<ReportItem> out;

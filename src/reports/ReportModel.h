@@ -29,6 +29,12 @@ struct ReportItem {
     int column = -1;
 };
 
+// The items builders place: a text, a ruled box, a picture stretched into its rect.
+ReportItem reportText(ReportItem::Role role, const QRectF &rect, const QString &text, qreal pt = 9, bool bold = false,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+ReportItem reportBox(ReportItem::Role role, const QRectF &rect, qreal penMm = 0.2);
+ReportItem reportPicture(ReportItem::Role role, const QRectF &rect, const QImage &picture);
+
 struct ReportPage {
     QList<ReportItem> items;
     QList<ReportItem> itemsWithRole(ReportItem::Role role) const;

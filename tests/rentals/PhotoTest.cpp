@@ -219,7 +219,9 @@ TEST_F(Photos, PrintsOneThreeOrSixToAPage)
     EXPECT_TRUE(described);
     // The sixth-a-page second page leaves the right half empty: its picture sits on the left.
     for (const ReportItem &item : six.pages[1].items)
-        if (item.kind == ReportItem::Kind::Picture) EXPECT_LT(item.rect.left(), 100);
+        if (item.kind == ReportItem::Kind::Picture) {
+            EXPECT_LT(item.rect.left(), 100);
+        }
     w->clearPrintList();
     EXPECT_TRUE(w->printNames().isEmpty());
 }
