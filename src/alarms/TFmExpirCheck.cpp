@@ -1,6 +1,5 @@
 #include "TFmExpirCheck.h"
 
-#include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "reports/ReportOutput.h"
@@ -171,16 +170,11 @@ bool TFmExpirCheck::search()
     const QString from = EdDay1->dateText().trimmed(), to = EdDay2->dateText().trimmed();
     if (!checkPeriod(m_ctx.prompt, from, to)) return false;
     setTitles();
-    try {
-        m_model->setRows(m_ctx.dm.AdoConnR.query(listSql(kind(), from, to, m_ctx.login.ownRowsFilter())));
-    } catch (const DbError &e) {
-        m_ctx.prompt.message(e.message());
+    if (!showPeriodRows(m_ctx.prompt, m_model, DgSafe,
+                        [&] { return m_ctx.dm.AdoConnR.query(listSql(kind(), from, to, m_ctx.login.ownRowsFilter())); }))
         return false;
-    }
     m_searched = true;
     m_print->setEnabled(true);
-    DgSafe->setCurrentRowIndex(0);
-    if (m_model->rowCount() == 0) m_ctx.prompt.message(QStringLiteral("찾는 자료가 없습니다."));
     return true;
 }
 

@@ -260,9 +260,8 @@ bool TFmBoNapbuDate::search()
                                        "where A.AddNo=B.AddNo and B.Gubun='납부' and YoungSuDate>=%1 and YoungSuDate<=%2 ")
                             .arg(QuotedText(from), QuotedText(to))
                         + m_ctx.login.ownRowsFilter() + QStringLiteral("order by CarNo, YoungSuDate");
-    DbRows rows;
-    try {
-        rows = m_ctx.dm.AdoConnR.query(sql);
+    const auto read = [&] {
+        DbRows rows = m_ctx.dm.AdoConnR.query(sql);
         // Each payment's ordinal among all the payments of its contract, in
         // or out of the period: the position of the first payment on its date.
         std::map<qlonglong, QStringList> payments;
@@ -280,14 +279,10 @@ bool TFmBoNapbuDate::search()
             const QStringList &dates = payments[rows.integer(r, QStringLiteral("ADDNO"))];
             rows.rows[r].append(QString::number(dates.indexOf(rows.text(r, QStringLiteral("YOUNGSUDATE"))) + 1));
         }
-    } catch (const DbError &e) {
-        m_ctx.prompt.message(e.message());
-        return false;
-    }
-    m_model->setRows(rows);
+        return rows;
+    };
+    if (!showPeriodRows(m_ctx.prompt, m_model, GridNapbu, read)) return false;
     m_searched = true;
-    GridNapbu->setCurrentRowIndex(0);
-    if (rows.isEmpty()) m_ctx.prompt.message(QStringLiteral("찾는 자료가 없습니다."));
     return true;
 }
 

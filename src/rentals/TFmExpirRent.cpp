@@ -1,7 +1,6 @@
 #include "TFmExpirRent.h"
 
 #include "RentalLists.h"
-#include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "reports/ReportOutput.h"
@@ -84,16 +83,9 @@ bool TFmExpirRent::search()
                        "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarRent where EndDay>=")
         + QuotedText(from) + QStringLiteral(" and EndDay<=") + QuotedText(to) + owner
         + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo");
-    try {
-        m_model->setRows(m_ctx.dm.AdoConnR.query(sql));
-    } catch (const DbError &e) {
-        m_ctx.prompt.message(e.message());
-        return false;
-    }
+    if (!showPeriodRows(m_ctx.prompt, m_model, DgSafe, [&] { return m_ctx.dm.AdoConnR.query(sql); })) return false;
     m_searched = true;
     m_print->setEnabled(true);
-    DgSafe->setCurrentRowIndex(0);
-    if (m_model->rowCount() == 0) m_ctx.prompt.message(QStringLiteral("찾는 자료가 없습니다."));
     return true;
 }
 

@@ -1,8 +1,12 @@
 #include "PeriodBar.h"
 
+#include "DataGrid.h"
+
 #include "Inputs.h"
 #include "KeyNav.h"
 #include "Prompt.h"
+#include "RowsModel.h"
+#include "data/DbError.h"
 #include "Widgets.h"
 
 #include <QComboBox>
@@ -59,6 +63,19 @@ bool checkPeriod(Prompt &prompt, const QString &from, const QString &to)
         prompt.message(QStringLiteral("날자를 바르게 입력하세요!"));
         return false;
     }
+    return true;
+}
+
+bool showPeriodRows(Prompt &prompt, RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read)
+{
+    try {
+        model->setRows(read());
+    } catch (const DbError &e) {
+        prompt.message(e.message());
+        return false;
+    }
+    grid->setCurrentRowIndex(0);
+    if (model->rowCount() == 0) prompt.message(QStringLiteral("찾는 자료가 없습니다."));
     return true;
 }
 

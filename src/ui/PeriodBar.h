@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QComboBox;
 class QHBoxLayout;
@@ -10,8 +11,11 @@ class QWidget;
 
 namespace dovra {
 
+class DataGrid;
 class DateEdit;
+class DbRows;
 class Prompt;
+class RowsModel;
 
 // The top row of the period lists: "항목" with its kinds, "기간" with two
 // date boxes joined by "∼", "검색하기(&V)", "인 쇄(&P)" and "종료(F12)".
@@ -31,5 +35,10 @@ PeriodBar makePeriodBar(QWidget *owner, const QStringList &kinds);
 // "날자를 바르게 입력하세요", a partly typed one "날자를 바르게 입력하세요!".
 // False after telling the user.
 bool checkPeriod(Prompt &prompt, const QString &from, const QString &to);
+
+// Fills a period list with the rows read: a failing read is told with the
+// database's text (false, the list as it was); otherwise the grid goes to
+// its first row, and an empty result is told with "찾는 자료가 없습니다.".
+bool showPeriodRows(Prompt &prompt, RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read);
 
 } // namespace dovra
