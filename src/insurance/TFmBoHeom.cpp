@@ -755,21 +755,21 @@ void TFmBoHeom::showCounters(const DbRows &contract)
     EdRealCoin->setValue(contract.money(0, QStringLiteral("REALCOIN")));
 }
 
+int TFmBoHeom::ledgerRow(const QString &kind, const QString &day) const
+{
+    for (int r = m_ledger->rowCount() - 1; r >= 0; --r)
+        if (m_ledger->text(r, QStringLiteral("GUBUN")).trimmed() == kind
+            && (day.isEmpty() || m_ledger->text(r, QStringLiteral("YOUNGSUDATE")).trimmed() == day))
+            return r;
+    return -1;
+}
+
 void TFmBoHeom::fillPanelsFromLedger()
 {
     clearChangePanel();
     clearPaymentPanel();
-    bool payment = false, change = false;
-    for (int r = m_ledger->rowCount() - 1; r >= 0 && !(payment && change); --r) {
-        const bool isChange = m_ledger->text(r, QStringLiteral("GUBUN")).trimmed() == LedgerKind::change();
-        if (isChange && !change) {
-            takeLedgerRow(r);
-            change = true;
-        } else if (!isChange && !payment) {
-            takeLedgerRow(r);
-            payment = true;
-        }
-    }
+    takeLedgerRow(ledgerRow(LedgerKind::change()));
+    takeLedgerRow(ledgerRow(LedgerKind::payment()));
 }
 
 void TFmBoHeom::takeLedgerRow(int row)
@@ -986,12 +986,7 @@ void TFmBoHeom::save()
     m_addNo = saved;
     m_loadedDate = date;
     readLedger();
-    const int r = m_ledger->find(QStringLiteral("YOUNGSUDATE"), payDate);
-    for (int i = 0; i < m_ledger->rowCount(); ++i)
-        if (m_ledger->text(i, QStringLiteral("YOUNGSUDATE")).trimmed() == payDate
-            && m_ledger->text(i, QStringLiteral("GUBUN")).trimmed() == LedgerKind::payment())
-            GridNabBu->setCurrentRowIndex(i);
-    if (r < 0) GridNabBu->setCurrentRowIndex(0);
+    GridNabBu->setCurrentRowIndex(std::max(0, ledgerRow(LedgerKind::payment(), payDate)));
     m_ctx.prompt.message(added ? QStringLiteral("추가하였습니다.") : QStringLiteral("수정하였습니다."));
 }
 
@@ -1046,11 +1041,7 @@ void TFmBoHeom::deleteLedgerRow(const QString &kind)
     // The panel of the deleted kind shows the latest row of that kind left.
     if (kind == LedgerKind::payment()) clearPaymentPanel();
     else clearChangePanel();
-    for (int r = m_ledger->rowCount() - 1; r >= 0; --r)
-        if (m_ledger->text(r, QStringLiteral("GUBUN")).trimmed() == kind) {
-            takeLedgerRow(r);
-            break;
-        }
+    takeLedgerRow(ledgerRow(kind));
     GridNabBu->setCurrentRowIndex(std::min(row, m_ledger->rowCount() - 1));
 }
 

@@ -74,6 +74,8 @@ private:
     void buildRenewalPanel();
     bool runSearch(const QString &car, const QString &date);
     void loadContract(const DbRows &rows);
+    // The latest ledger row of a kind (on a day, when given); -1 when none.
+    int ledgerRow(const QString &kind, const QString &day = QString()) const;
     void fillPanelsFromLedger();
     void takeLedgerRow(int row);
     bool readLedger();
