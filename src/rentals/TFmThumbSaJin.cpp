@@ -311,18 +311,24 @@ void TFmThumbSaJin::fillStored()
     fillThumbnails(m_stored, folder, ClientPhotos::pictures(folder));
 }
 
-QStringList TFmThumbSaJin::storedNames() const
+namespace {
+// The file names a thumbnail list shows.
+QStringList fileNames(const QListWidget *list)
 {
     QStringList out;
-    for (int i = 0; i < m_stored->count(); ++i) out << m_stored->item(i)->data(Qt::UserRole).toString();
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->data(Qt::UserRole).toString();
     return out;
+}
+} // namespace
+
+QStringList TFmThumbSaJin::storedNames() const
+{
+    return fileNames(m_stored);
 }
 
 QStringList TFmThumbSaJin::browsedNames() const
 {
-    QStringList out;
-    for (int i = 0; i < m_browse->count(); ++i) out << m_browse->item(i)->data(Qt::UserRole).toString();
-    return out;
+    return fileNames(m_browse);
 }
 
 QStringList TFmThumbSaJin::printNames() const
@@ -378,10 +384,15 @@ void TFmThumbSaJin::selectStored(int index)
     Ed_Bigo->setText(m_photos.description(ClientPhotos::numberOf(name)));
 }
 
-void TFmThumbSaJin::addPhoto()
+QString TFmThumbSaJin::pickedFile() const
 {
     const int row = m_browse->currentRow();
-    const QString picked = row >= 0 ? m_browseFolder + QLatin1Char('/') + m_browse->item(row)->data(Qt::UserRole).toString() : QString();
+    return row >= 0 ? m_browseFolder + QLatin1Char('/') + m_browse->item(row)->data(Qt::UserRole).toString() : QString();
+}
+
+void TFmThumbSaJin::addPhoto()
+{
+    const QString picked = pickedFile();
     const int slot = std::max(0, m_addSlot->checkedId());
     const QString added = m_photos.add(picked, slot);
     fillStored();
@@ -439,12 +450,12 @@ void TFmThumbSaJin::selectBrowsed(int index)
 
 void TFmThumbSaJin::openPicked()
 {
-    const int row = m_browse->currentRow();
-    if (m_browse->count() == 0 || row < 0) {
+    const QString picked = pickedFile();
+    if (picked.isEmpty()) {
         m_ctx.prompt.message(kNoList);
         return;
     }
-    if (openViewer) openViewer(m_browseFolder + QLatin1Char('/') + m_browse->item(row)->data(Qt::UserRole).toString());
+    if (openViewer) openViewer(picked);
 }
 
 void TFmThumbSaJin::placePrintPanel()

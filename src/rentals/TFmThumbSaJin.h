@@ -62,6 +62,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The picture chosen in the browse list, with its folder; empty when none.
+    QString pickedFile() const;
     void fillStored();
     void showSlots();
     void fillThumbnails(QListWidget *list, const QString &folder, const QStringList &names);
