@@ -1,6 +1,7 @@
 #include "AlarmScan.h"
 
 #include "TFmAlarmShow.h"
+#include "OdometerProjection.h"
 #include "services/Settings.h"
 #include "data/DbError.h"
 #include "data/DbRows.h"
@@ -8,6 +9,8 @@
 #include "data/TDM.h"
 #include "ui/Inputs.h"
 #include "services/LoginState.h"
+
+#include <QMap>
 
 #include <algorithm>
 
@@ -32,7 +35,7 @@ QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &tod
     // before the length test has removed it, and the whole query fails.
     const QString ownerA = login.ownRowsFilter(QStringLiteral("A.userno"));
     const DbRows miles = dm.AdoConnR.query(
-        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, B.NowMile From CarAlarm A, MaxMile B "
+        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, A.RunValue, B.NowMile From CarAlarm A, MaxMile B "
                        " Where A.CarNo=B.CarNo And (CASE WHEN CHAR_LENGTH(A.RunValue)<10 AND A.RunValue SIMILAR TO '[0-9]+' "
                        "THEN CAST(A.RunValue AS BIGINT) END)<=B.NowMile")
         + ownerA + QStringLiteral(" and CHAR_LENGTH(A.RunValue)<10 and A.AlarmFree=0 "));
@@ -40,9 +43,51 @@ QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &tod
         out.append({miles.text(i, QStringLiteral("CARNO")), miles.text(i, QStringLiteral("ALARMNAME")),
                     miles.text(i, QStringLiteral("ALARMWAY")), miles.text(i, QStringLiteral("GIJUNVALUE")),
                     miles.text(i, QStringLiteral("REALVALUE")), QString::number(miles.integer(i, QStringLiteral("NOWMILE"))),
-                    false});
+                    false, miles.text(i, QStringLiteral("RUNVALUE"))});
+    projectAlarmRows(dm, out, today);
 
     std::stable_sort(out.begin(), out.end(), [](const AlarmRow &a, const AlarmRow &b) { return a.CarNo < b.CarNo; });
+    return out;
+}
+
+void projectAlarmRows(TDM &dm, QList<AlarmRow> &rows, const QDate &today)
+{
+    QMap<QString, QList<OdometerReading>> readings; // one read per vehicle
+    for (AlarmRow &r : rows) {
+        const qint64 trigger = odometerTrigger(r.Way, r.RunValue);
+        if (trigger < 0) continue;
+        if (!readings.contains(r.CarNo)) readings[r.CarNo] = readOdometerReadings(dm.AdoConnR, r.CarNo, today.addDays(-90), today);
+        const QDate day = projectedOdometerDate(readings[r.CarNo], trigger, today);
+        r.Projected = day.isValid() ? dateToText(day) : QString();
+    }
+}
+
+QList<AlarmRow> scanProjectedAlarms(TDM &dm, const LoginState &login, const QDate &today, int days)
+{
+    // Odometer rows not reached yet (no reading at all counts as not reached).
+    const DbRows rows = dm.AdoConnR.query(
+        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, A.RunValue, B.NowMile From CarAlarm A "
+                       "Left Join MaxMile B On A.CarNo=B.CarNo Where CHAR_LENGTH(A.RunValue)<10 and A.AlarmFree=0 "
+                       "and A.RunValue SIMILAR TO '[0-9]+'")
+        + login.ownRowsFilter(QStringLiteral("A.userno")));
+    QList<AlarmRow> out;
+    const QDate last = today.addDays(days);
+    for (int i = 0; i < rows.size(); ++i) {
+        AlarmRow r{rows.text(i, QStringLiteral("CARNO")), rows.text(i, QStringLiteral("ALARMNAME")),
+                   rows.text(i, QStringLiteral("ALARMWAY")), rows.text(i, QStringLiteral("GIJUNVALUE")),
+                   rows.text(i, QStringLiteral("REALVALUE")), rows.text(i, QStringLiteral("NOWMILE")), false,
+                   rows.text(i, QStringLiteral("RUNVALUE"))};
+        const qint64 trigger = odometerTrigger(r.Way, r.RunValue);
+        if (trigger < 0) continue;
+        if (!rows.value(i, QStringLiteral("NOWMILE")).isNull() && rows.integer(i, QStringLiteral("NOWMILE")) >= trigger) continue; // due now
+        out.append(r);
+    }
+    projectAlarmRows(dm, out, today);
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const AlarmRow &r) {
+                  return r.Projected.isEmpty() || dateFromText(r.Projected) > last;
+              }),
+              out.end());
+    std::stable_sort(out.begin(), out.end(), [](const AlarmRow &a, const AlarmRow &b) { return a.Projected < b.Projected; });
     return out;
 }
 

@@ -22,12 +22,23 @@ struct AlarmRow {
     QString RealValue;
     QString NowValue;
     bool AlarmBoolean = false;
+    QString RunValue;
+    // Odometer alarms: the day the trigger was or will be reached, estimated
+    // from the vehicle's recent readings; empty when no estimate can be made.
+    QString Projected;
 };
 
 // The due alarms of the logged-in user: date alarms whose trigger is today
 // or earlier, odometer alarms whose vehicle has reached the trigger; released
 // ones never. Sorted by vehicle. Throws DbError when a statement fails.
 QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &today);
+
+// The odometer alarms of the logged-in user that are not due yet but whose
+// projected day falls within the next days (today included). Throws DbError.
+QList<AlarmRow> scanProjectedAlarms(TDM &dm, const LoginState &login, const QDate &today, int days);
+
+// Fills Projected of the odometer rows from the readings of the last 90 days.
+void projectAlarmRows(TDM &dm, QList<AlarmRow> &rows, const QDate &today);
 
 // The start-up hand-off: scan, and unless the user silenced today, show the
 // alarm window. A failing scan lets the start-up go on without the window.

@@ -36,11 +36,11 @@ public:
         if (!m_rows.isEmpty()) emit dataChanged(index(0, 6), index(rowCount() - 1, 6));
     }
     int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 7; }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 8; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        static const char *titles[] = {"차량번호", "알람 명칭", "방식", "기준값", "발생일자/일수/마일리지", "현재일/현재마일", "알람 발생 해제"};
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 7) return QString::fromUtf8(titles[section]);
+        static const char *titles[] = {"차량번호", "알람 명칭", "방식", "기준값", "발생일자/일수/마일리지", "현재일/현재마일", "알람 발생 해제", "예상일"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 8) return QString::fromUtf8(titles[section]);
         return QAbstractTableModel::headerData(section, o, role);
     }
     QVariant data(const QModelIndex &i, int role) const override
@@ -59,6 +59,7 @@ public:
         case 3: return r.GiJunValue;
         case 4: return r.RealValue;
         case 5: return r.NowValue;
+        case 7: return r.Projected;
         }
         return {};
     }

@@ -146,6 +146,7 @@ void Installation::addDemoData(const QString &folder)
         const QString mile = QStringLiteral("INSERT INTO CARMILE (CARNO, WORKDAY, MILE, USERNO) VALUES (%1, %2, %3, %4)");
         db.execute(mile.arg(car1, day(-30), QStringLiteral("14800"), owner));
         db.execute(mile.arg(car1, day(-2), QStringLiteral("15200"), owner));
+        db.execute(mile.arg(car2, day(-60), QStringLiteral("17000"), owner));
         db.execute(mile.arg(car2, day(-3), QStringLiteral("21000"), owner));
         db.execute(mile.arg(car4, day(-1), QStringLiteral("48000"), owner));
 
@@ -193,6 +194,22 @@ void Installation::addDemoData(const QString &folder)
                                   "VALUES (1, %1, %2, %3, 0, 400000, 800000, %4)")
                        .arg(QuotedText(QStringLiteral("납부")), day(-65), QuotedText(QStringLiteral("현금")), QuotedText(QStringLiteral("1회차"))));
 
+        // A second insurance contract, ending within the month.
+        db.execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, USERNO, CARNO, GYEYAKDATE, INSUCOMPANY, INSUUSER, INSUTEL, GIGANDATE1, GIGANDATE2, "
+                                  "BUNNABDATE, TOTALCOIN, SUMNABIB, ADDNABIB, USENABIB, HWANKEUB, REALCOIN) "
+                                  "VALUES (2, %1, %2, %3, %4, %5, '051-700-0100', %3, %6, '', 900000, 1, 0, 1, 0, 900000)")
+                       .arg(owner, car4, day(-347), QuotedText(QStringLiteral("바다손해보험")), QuotedText(QStringLiteral("정보상")), day(18)));
+
+        // Rental contracts: two end within the week, one later.
+        const QString rent = QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, BIGO, ENTERNAME, EXPCHK) "
+                                            "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 0)");
+        db.execute(rent.arg(day(-27), day(3), car1, QuotedText(QStringLiteral("굴삭기 02W")), QStringLiteral("1000000"), QStringLiteral("3500000"),
+                            QuotedText(QStringLiteral("월 임대")), QuotedText(QStringLiteral("한빛건설"))));
+        db.execute(rent.arg(day(-9), day(5), car2, QuotedText(QStringLiteral("지게차 3톤")), QStringLiteral("500000"), QStringLiteral("1200000"),
+                            QuotedText(QStringLiteral("2주 임대")), QuotedText(QStringLiteral("O'Neil 건설"))));
+        db.execute(rent.arg(day(-20), day(40), car4, QuotedText(QStringLiteral("크레인 25톤")), QStringLiteral("2000000"), QStringLiteral("8000000"),
+                            QuotedText(QStringLiteral("현장 임대")), QuotedText(QStringLiteral("대성중기"))));
+
         // The alarm catalogue and alarms of all four ways (see the alarm
         // table's relation): some due on the day the demo is made, some not.
         const QString alarmDef = QStringLiteral("INSERT INTO ALARM (ALARMNAME, GUBUN, SRUNKM, SMILE, SDAY, SDATE) VALUES (%1, %2, %3, %4, %5, '')");
@@ -217,11 +234,12 @@ void Installation::addDemoData(const QString &folder)
         add(car2, QStringLiteral("정기검사"), QStringLiteral("일자"), QStringLiteral("이전"), blank, QStringLiteral("30"), day(200), day(170), 0);
         add(car1, QStringLiteral("보험만기"), QStringLiteral("일자"), QStringLiteral("이전"), blank, QStringLiteral("15"), day(300), day(285), 0);
         add(car1, QStringLiteral("보험분납"), QStringLiteral("일자"), QStringLiteral("당일"), blank, QStringLiteral("0"), day(25), day(25), 0);
-        // "운행": every 5,000 km from 10,000 -> 15,000; the first vehicle reads 15,200 (due), the second 21,000 of 25,000.
+        // "운행": every 5,000 km from 10,000 -> 15,000; the first vehicle reads 15,200 (due); the second
+        // reads 21,050 of 22,500 after 4,050 km in 60 days, so its day is projected about three weeks ahead.
         add(car1, QStringLiteral("엔진오일 교환"), QStringLiteral("운행"), QStringLiteral("당일"), QStringLiteral("'10000'"), QStringLiteral("0"),
             QStringLiteral("'5000'"), QStringLiteral("'0015000'"), 0);
-        add(car2, QStringLiteral("엔진오일 교환"), QStringLiteral("운행"), QStringLiteral("당일"), QStringLiteral("'20000'"), QStringLiteral("0"),
-            QStringLiteral("'5000'"), QStringLiteral("'0025000'"), 0);
+        add(car2, QStringLiteral("엔진오일 교환"), QStringLiteral("운행"), QStringLiteral("당일"), QStringLiteral("'17500'"), QStringLiteral("0"),
+            QStringLiteral("'5000'"), QStringLiteral("'0022500'"), 0);
         // "마일": at 30,000 km; due for the crane at 48,000, released already for another.
         add(car4, QStringLiteral("타이어 점검"), QStringLiteral("마일"), QStringLiteral("당일"), blank, QStringLiteral("0"),
             QStringLiteral("'30000'"), QStringLiteral("'0030000'"), 0);

@@ -25,6 +25,9 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     CbAutoBackup->setObjectName(QStringLiteral("CbAutoBackup"));
     CbCarManage = new QCheckBox(QStringLiteral("차량관리(정비/주유/경비/보험) 기능 사용"));
     CbCarManage->setObjectName(QStringLiteral("CbCarManage"));
+    CbStartPage = new QCheckBox(QStringLiteral("시작 화면에 오늘 할 일 보기"));
+    CbStartPage->setObjectName(QStringLiteral("CbStartPage"));
+    CbStartPage->setChecked(Settings::startPage(dm));
     CbAutoBackup->setChecked(Settings::autoBackup(dm));
     CbCarManage->setChecked(Settings::carManage(dm));
     // A tick that cannot be written is taken back, and the user told.
@@ -38,6 +41,9 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     connect(CbCarManage, &QCheckBox::clicked, this, [this, store](bool on) {
         if (store(CbCarManage, QStringLiteral("CARMANAGE"), on) && m_main) m_main->applyCarManage(on);
     });
+    connect(CbStartPage, &QCheckBox::clicked, this, [this, store](bool on) {
+        if (store(CbStartPage, QStringLiteral("STARTPAGE"), on) && m_main) m_main->applyStartPage(on);
+    });
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종   료(F12)"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -46,6 +52,7 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     layout->setSpacing(14);
     layout->addWidget(CbAutoBackup);
     layout->addWidget(CbCarManage);
+    layout->addWidget(CbStartPage);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);

@@ -22,6 +22,7 @@ private:
     TFmMain *m_main;
     QCheckBox *CbAutoBackup;
     QCheckBox *CbCarManage;
+    QCheckBox *CbStartPage;
 };
 
 } // namespace dovra

@@ -10,6 +10,7 @@
 #include "users/TFmID.h"
 #include "admin/TFmUser.h"
 #include "reports/ReportOutput.h"
+#include "home/StartPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,8 +65,20 @@ const QString kWindowsOpenForBackup = QStringLiteral("주의) 작업하고 있�
 class TitleArea : public QMdiArea {
 public:
     explicit TitleArea(QString picture) : m_picturePath(std::move(picture)) {}
+    // A page that covers the empty area (under the child windows).
+    void setPage(QWidget *page)
+    {
+        m_page = page;
+        m_page->setGeometry(viewport()->rect());
+    }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QMdiArea::resizeEvent(event);
+        if (m_page) m_page->setGeometry(viewport()->rect());
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         if (m_picture.isNull() && !m_triedLoad) {
@@ -87,6 +100,7 @@ private:
     QString m_picturePath;
     QPixmap m_picture;
     bool m_triedLoad = false;
+    QPointer<QWidget> m_page;
 };
 
 // Screens whose opening is preceded by the connection check.
@@ -103,8 +117,19 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     setObjectName(QStringLiteral("TFmMain"));
     setWindowTitle(QStringLiteral("Dovra (Ver %1)").arg(QStringLiteral(DOVRA_VERSION)));
 
-    m_mdi = new TitleArea(dm.ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+    auto *titleArea = new TitleArea(dm.ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+    m_mdi = titleArea;
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    // The start page sits in the empty area before any child window exists,
+    // so every child window lies above it.
+    m_startPage = new StartPage(dm, m_login, dm.ExeFolder() + QStringLiteral("VEKTATITLE.gif"), m_mdi->viewport());
+    m_startPage->today = [this] { return today(); };
+    m_startPage->carManage = [this] { return Settings::carManage(m_dm); };
+    m_startPage->openLine = [this](const StartLine &line) { openScreenOn(line.screen, line.carNo, line.record); };
+    titleArea->setPage(m_startPage);
+    m_dm.AdoConnR.dataWritten = [page = QPointer<StartPage>(m_startPage)] {
+        if (page && page->isVisible()) page->refreshSoon();
+    };
     m_mdi->setViewMode(QMdiArea::SubWindowView);
     // In a screen that scrolls, the input that takes the focus (Enter and
     // the arrows move it) is scrolled into view.
@@ -148,6 +173,7 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
 
     // Creation: settings, upgrade, then the rest unless the upgrade failed.
     applyCarManage(Settings::carManage(dm));
+    m_startPage->setVisible(Settings::startPage(dm));
     m_ownOutput = std::make_unique<QtReportOutput>(prompt, this);
     m_reportOutput = m_ownOutput.get();
     registerScreen(QStringLiteral("TFmID"), Kind::Modal, [](TFmMain &main) {
@@ -175,6 +201,7 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
 TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
+    m_dm.AdoConnR.dataWritten = nullptr;
     // The child windows go while this window is still whole: their tabs and
     // the activation signals refer to it.
     disconnect(m_mdi, nullptr, this, nullptr);
@@ -285,6 +312,32 @@ void TFmMain::buildSpeedBar()
 void TFmMain::applyCarManage(bool on)
 {
     for (QAction *a : std::as_const(m_cmActions)) a->setVisible(on);
+    if (m_startPage && m_startPage->isVisible()) m_startPage->refresh();
+}
+
+void TFmMain::applyStartPage(bool on)
+{
+    m_startPage->setVisible(on);
+    if (on) m_startPage->refresh();
+}
+
+void TFmMain::openScreenOn(const QString &key, const QString &carNo, const QString &record)
+{
+    openScreen(key);
+    if (carNo.trimmed().isEmpty()) return;
+    if (auto *opener = dynamic_cast<RecordOpener *>(childWindow(key))) opener->openOn(carNo, record);
+}
+
+void TFmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startPage->isVisible()) m_startPage->refreshIfStale();
+}
+
+void TFmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_startPage->isVisible()) m_startPage->refreshIfStale();
 }
 
 void TFmMain::registerScreen(const QString &key, Kind kind, Factory factory)

@@ -23,6 +23,7 @@ namespace dovra {
 
 class Prompt;
 class ReportOutput;
+class StartPage;
 class TDM;
 
 // The main window: speed bar, menus, tab row over the child windows, the
@@ -63,6 +64,11 @@ public:
 
     // Shows or hides the vehicle-management menus and buttons.
     void applyCarManage(bool on);
+    // Shows the start page, or the title picture alone.
+    void applyStartPage(bool on);
+    StartPage *startPage() const { return m_startPage; }
+    // Opens a screen and, when it can, on the vehicle (and record) named.
+    void openScreenOn(const QString &key, const QString &carNo, const QString &record);
 
     // Re-runs the searches of the open list screens other than the one
     // named by the data module's CurrentScreen.
@@ -86,6 +92,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -119,6 +127,7 @@ private:
     QTabBar *m_tabs;
     QMdiArea *m_mdi;
     QTimer *m_keepAlive = nullptr;
+    StartPage *m_startPage = nullptr;
     QList<QAction *> m_cmActions;
     QMenu *m_expiryMenu = nullptr;
     QMap<QString, Screen> m_screens;

@@ -68,7 +68,10 @@ FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantL
     if (statementObserver) statementObserver(sql);
     ensureOpen();
     try {
-        return m_db.execute(sql, params);
+        const bool own = !m_db.inTransaction();
+        const FbDatabase::ExecResult result = m_db.execute(sql, params);
+        if (own && dataWritten) dataWritten();
+        return result;
     } catch (const DbError &e) {
         forgetIfLost(e);
         throw;
@@ -93,6 +96,7 @@ void DbConnection::commit()
 {
     try {
         m_db.commit();
+        if (dataWritten) dataWritten();
         if (afterCommit) afterCommit();
     } catch (const DbError &e) {
         forgetIfLost(e);

@@ -48,6 +48,9 @@ public:
     // Called after each commit went through; a test throws from it to play a
     // commit whose answer was lost on the way back.
     std::function<void()> afterCommit;
+    // Told after every write that went through: a commit, or a statement
+    // outside a transaction (which commits on its own).
+    std::function<void()> dataWritten;
 
 private:
     void ensureOpen();

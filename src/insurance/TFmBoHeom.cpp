@@ -652,6 +652,25 @@ bool TFmBoHeom::search()
     return runSearch(car, DeGyeYakDate->dateText().trimmed());
 }
 
+void TFmBoHeom::openOn(const QString &carNo, const QString &)
+{
+    const QString car = carNo.trimmed();
+    QString latest;
+    try {
+        latest = m_ctx.dm.AdoConnR
+                     .query(QStringLiteral("Select Max(GyeYakDate) as MaxDate From BoHeom Where CarNo=%1").arg(QuotedText(car))
+                            + m_ctx.login.ownRowsFilter())
+                     .text(0, QStringLiteral("MAXDATE"))
+                     .trimmed();
+    } catch (const DbError &) {
+    }
+    EdCarNo->setText(car);
+    EdCarName->clear();
+    if (isDateText(latest)) DeGyeYakDate->setDateText(latest);
+    if (!m_ctx.login.readOnlyB()) m_save->setEnabled(true);
+    runSearch(car, DeGyeYakDate->dateText().trimmed());
+}
+
 bool TFmBoHeom::runSearch(const QString &car, const QString &date)
 {
     DbConnection &db = m_ctx.dm.AdoConnR;

@@ -27,7 +27,7 @@ class VehicleLookup;
 // Vehicle insurance: one contract per vehicle and contract date with its
 // coverages and premiums, and its ledger of premium payments ("납부") and
 // contract changes ("변경") with a running balance.
-class TFmBoHeom : public QWidget, public Refreshable {
+class TFmBoHeom : public QWidget, public Refreshable, public RecordOpener {
     Q_OBJECT
 public:
     explicit TFmBoHeom(ScreenContext context, QWidget *parent = nullptr);
@@ -47,6 +47,8 @@ public:
     void showPreviousContracts();
     void clearScreen();
     void refreshSearch() override;
+    // Loads the vehicle's latest contract.
+    void openOn(const QString &carNo, const QString &record) override;
 
     // What the screen holds, for its callers and tests.
     int contractInWork() const { return m_addNo; }

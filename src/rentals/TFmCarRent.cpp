@@ -181,6 +181,17 @@ void TFmCarRent::refreshFromOutside()
     if (readList(m_listCar)) m_card->clear();
 }
 
+void TFmCarRent::openOn(const QString &carNo, const QString &seqNo)
+{
+    EdCarNo->setText(carNo.trimmed());
+    if (!readList(carNo.trimmed())) return;
+    edCarName->setText(QyCarFix->text(0, QStringLiteral("CARNAME")));
+    m_card->clear();
+    const int row = seqNo.isEmpty() ? -1 : QyCarFix->find(QStringLiteral("SEQNO"), seqNo);
+    if (row >= 0) selectRow(row);
+    m_card->DeStartDay->setFocus();
+}
+
 void TFmCarRent::selectRow(int row)
 {
     if (row < 0 || row >= QyCarFix->rowCount()) return;

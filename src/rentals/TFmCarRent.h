@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class VehiclePicker;
 
 // Rental contracts of one vehicle: pick the vehicle, list its contracts,
 // add, modify and delete them on the card.
-class TFmCarRent : public QWidget {
+class TFmCarRent : public QWidget, public RecordOpener {
     Q_OBJECT
 public:
     explicit TFmCarRent(ScreenContext context, QWidget *parent = nullptr);
@@ -31,6 +32,8 @@ public:
     int rowCount() const;
     // Re-runs the list and empties the card (after a change elsewhere).
     void refreshFromOutside();
+    // Lists the vehicle's contracts and loads the one with the serial into the card.
+    void openOn(const QString &carNo, const QString &seqNo) override;
     VehiclePicker *vehiclePicker() const { return m_vehicles; }
     ContractCard *card() const { return m_card; }
 

@@ -64,6 +64,19 @@ int TFmExpirRent::rowCount() const
     return m_model->rowCount();
 }
 
+QString TFmExpirRent::listSql(const QString &from, const QString &to, const LoginState &login)
+{
+    // The contracts themselves carry no owner.
+    const QString owner = login.SeeAllUsers
+                              ? QString()
+                              : QStringLiteral(" and CarNo in (Select C.CarNo From Car C Where C.userno=") + QuotedText(login.UserNo)
+                                    + QLatin1Char(')');
+    return QStringLiteral("Select CarNo,CarName, StartDay, EndDay, PayKeum, DeposiKeum, EnterName, Bigo,ExpChk, SeqNo From CarRent A, "
+                          "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarRent where EndDay>=")
+           + QuotedText(from) + QStringLiteral(" and EndDay<=") + QuotedText(to) + owner
+           + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo");
+}
+
 bool TFmExpirRent::search()
 {
     const QString from = EdDay1->dateText().trimmed(), to = EdDay2->dateText().trimmed();
@@ -72,17 +85,7 @@ bool TFmExpirRent::search()
         m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요."));
         return false;
     }
-    // Users who see only their own rows see the contracts of their own
-    // vehicles: the contracts themselves carry no owner.
-    const QString owner = m_ctx.login.SeeAllUsers
-                              ? QString()
-                              : QStringLiteral(" and CarNo in (Select C.CarNo From Car C Where C.userno=") + QuotedText(m_ctx.login.UserNo)
-                                    + QLatin1Char(')');
-    const QString sql =
-        QStringLiteral("Select CarNo,CarName, StartDay, EndDay, PayKeum, DeposiKeum, EnterName, Bigo,ExpChk From CarRent A, "
-                       "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarRent where EndDay>=")
-        + QuotedText(from) + QStringLiteral(" and EndDay<=") + QuotedText(to) + owner
-        + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo");
+    const QString sql = listSql(from, to, m_ctx.login);
     if (!showPeriodRows(m_ctx.prompt, m_model, DgSafe, [&] { return m_ctx.dm.AdoConnR.query(sql); })) return false;
     m_searched = true;
     m_print->setEnabled(true);

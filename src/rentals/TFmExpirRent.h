@@ -19,6 +19,10 @@ class TFmExpirRent : public QWidget {
 public:
     explicit TFmExpirRent(ScreenContext context, QWidget *parent = nullptr);
 
+    // Per vehicle, its contract with the latest end date in the period; users
+    // who see only their own rows see the contracts of their own vehicles.
+    static QString listSql(const QString &from, const QString &to, const LoginState &login);
+
     bool search();
     void print();
     int rowCount() const;

@@ -35,6 +35,11 @@ bool carManage(const TDM &dm)
     return read(dm, QStringLiteral("CARMANAGE"), QStringLiteral("NO")) == QLatin1String("YES");
 }
 
+bool startPage(const TDM &dm)
+{
+    return read(dm, QStringLiteral("STARTPAGE"), QStringLiteral("YES")).trimmed().toUpper() != QLatin1String("NO");
+}
+
 bool autoBackup(const TDM &dm)
 {
     return read(dm, QStringLiteral("AUTOBACKUP"), QStringLiteral("YES")) == QLatin1String("YES");

@@ -17,6 +17,8 @@ QString writeFailedMessage();
 // CARMANAGE: only "YES" switches the vehicle-management functions on.
 bool carManage(const TDM &dm);
 bool autoBackup(const TDM &dm);
+// STARTPAGE: the start page shows unless it is "NO".
+bool startPage(const TDM &dm);
 // Backup_DIR, with the platform default when absent or blank.
 QString backupRoot(const TDM &dm);
 QString defaultBackupRoot();

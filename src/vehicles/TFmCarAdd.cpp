@@ -372,6 +372,15 @@ void TFmCarAdd::showFirstOrEmpty(const QString &carNo)
     if (!GridCar->currentIndex().isValid()) loadPeriods();
 }
 
+void TFmCarAdd::openOn(const QString &carNo, const QString &)
+{
+    if (!m_listOpen && !reload()) return;
+    const int r = QyCar->find(QStringLiteral("CARNO"), carNo.trimmed());
+    if (r < 0) return;
+    GridCar->setCurrentRowIndex(r);
+    selectVehicle(r);
+}
+
 void TFmCarAdd::search()
 {
     const QString wanted = CarNoBox->text().trimmed();

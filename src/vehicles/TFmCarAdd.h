@@ -21,7 +21,7 @@ class MoneyEdit;
 class RowsModel;
 
 // The vehicle register with the inspection periods of each vehicle.
-class TFmCarAdd : public QWidget, public Refreshable {
+class TFmCarAdd : public QWidget, public Refreshable, public RecordOpener {
     Q_OBJECT
 public:
     explicit TFmCarAdd(ScreenContext context, QWidget *parent = nullptr);
@@ -29,6 +29,8 @@ public:
     // Reloads the list ("재검색(&F2)"); false when the data could not be read.
     bool reload();
     void refreshSearch() override { reload(); }
+    // Goes to the vehicle in the list (its inspection periods below).
+    void openOn(const QString &carNo, const QString &record) override;
     void search();
     void selectVehicle(int row);
     void saveVehicle(bool modify);

@@ -1,0 +1,74 @@
+#include "OdometerProjection.h"
+
+#include "data/DbRows.h"
+#include "data/TDM.h"
+#include "ui/Inputs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dovra {
+
+QDate projectedOdometerDate(QList<OdometerReading> readings, qint64 trigger, const QDate &today, int windowDays)
+{
+    const QDate from = today.addDays(-windowDays);
+    readings.erase(std::remove_if(readings.begin(), readings.end(),
+                                  [&](const OdometerReading &r) { return !r.day.isValid() || r.day < from || r.day > today || r.km < 0; }),
+                   readings.end());
+    std::stable_sort(readings.begin(), readings.end(), [](const OdometerReading &a, const OdometerReading &b) {
+        return a.day != b.day ? a.day < b.day : a.km < b.km;
+    });
+    if (readings.size() < 2) return {};
+    // A reading below an earlier one (a typing slip, a changed meter) makes every pace a guess.
+    for (int i = 1; i < readings.size(); ++i)
+        if (readings[i].km < readings[i - 1].km) return {};
+    const OdometerReading &first = readings.first(), &last = readings.last();
+    const qint64 days = first.day.daysTo(last.day);
+    const double distance = last.km - first.km;
+    if (days <= 0 || distance <= 0) return {};
+    if (trigger <= first.km) return {};
+
+    if (trigger > last.km) {
+        const double ahead = std::ceil((trigger - last.km) * double(days) / distance);
+        if (ahead > 3650) return {};
+        return last.day.addDays(qint64(ahead));
+    }
+    // Reached inside the window: between the readings that enclose it.
+    for (int i = 1; i < readings.size(); ++i) {
+        const OdometerReading &a = readings[i - 1], &b = readings[i];
+        if (a.km < trigger && trigger <= b.km) {
+            const double share = (trigger - a.km) / (b.km - a.km);
+            return a.day.addDays(qint64(std::ceil(share * double(a.day.daysTo(b.day)))));
+        }
+    }
+    return {};
+}
+
+QList<OdometerReading> readOdometerReadings(DbConnection &db, const QString &carNo, const QDate &from, const QDate &to)
+{
+    const DbRows rows = db.query(
+        QStringLiteral("Select R.WorkDay, R.Mile From ("
+                       "Select WorkDay, Cast(Mile as Numeric(18,4)) as Mile From CarMile Where CarNo=? "
+                       "Union All Select WorkDay, CarMile From CarOil Where CarNo=? "
+                       "Union All Select WorkDay, Mile From CarFix Where CarNo=?) R "
+                       "Where R.WorkDay>=? and R.WorkDay<=? Order By R.WorkDay"),
+        {carNo, carNo, carNo, dateToText(from), dateToText(to)});
+    QList<OdometerReading> out;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString day = rows.text(i, QStringLiteral("WORKDAY")).trimmed();
+        if (!isDateText(day)) continue;
+        out.append({dateFromText(day), rows.money(i, QStringLiteral("MILE")).toDouble()});
+    }
+    return out;
+}
+
+qint64 odometerTrigger(const QString &alarmWay, const QString &runValue)
+{
+    const QString way = alarmWay.trimmed();
+    if (way != QStringLiteral("운행") && way != QStringLiteral("마일")) return -1;
+    bool ok = false;
+    const qint64 km = runValue.trimmed().toLongLong(&ok);
+    return ok && km >= 0 ? km : -1;
+}
+
+} // namespace dovra

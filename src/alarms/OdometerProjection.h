@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace dovra {
+
+class DbConnection;
+
+// One odometer reading of a vehicle: a work record, a refuelling or a repair.
+struct OdometerReading {
+    QDate day;
+    double km = 0;
+};
+
+// The day a vehicle's odometer reaches trigger, estimated from its readings
+// of the windowDays days up to today: past the last reading at the pace of
+// the window (first to last reading), before it between the two readings
+// that enclose the trigger. Invalid whenever the readings cannot tell:
+// fewer than two reading days, no distance driven, a reading lower than an
+// earlier one, a trigger the window's first reading had passed already, or
+// a day more than ten years away.
+QDate projectedOdometerDate(QList<OdometerReading> readings, qint64 trigger, const QDate &today, int windowDays = 90);
+
+// The readings of a vehicle from the work records, the fuel log and the
+// repair log between two days (inclusive). Throws DbError.
+QList<OdometerReading> readOdometerReadings(DbConnection &db, const QString &carNo, const QDate &from, const QDate &to);
+
+// The odometer trigger of an alarm row (RunValue of a "운행"/"마일" row), or -1.
+qint64 odometerTrigger(const QString &alarmWay, const QString &runValue);
+
+} // namespace dovra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace dovra {
+
+class TDM;
+struct LoginState;
+
+// One line of the start page and the screen it opens.
+struct StartLine {
+    enum Group { Rentals, Inspections, InsuranceEnds, Instalments, Alarms, Costs };
+    Group group = Rentals;
+    QString carNo;
+    QString what;   // the line's text after the vehicle
+    QString when;   // its day, or what stands in for one
+    QString screen; // the screen it opens ("TFmCarRent", ...)
+    QString record; // the record there (a contract's serial), when it names one
+};
+
+QString startGroupTitle(StartLine::Group group);
+
+// How far ahead the page looks.
+constexpr int kRentalDays = 7;
+constexpr int kDueDays = 30;
+
+// Today's lines for the logged-in user, in group order: rentals ending in
+// the next kRentalDays days; inspections due in the next kDueDays days; with
+// vehicle management on, insurance ends and instalments due in the next
+// kDueDays days; the alarms due now and the odometer alarms projected within
+// kDueDays days; with vehicle management on, this month's running costs
+// against last month's. Throws DbError.
+QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &today, bool carManage);
+
+} // namespace dovra

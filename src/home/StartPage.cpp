@@ -1,0 +1,180 @@
+#include "StartPage.h"
+
+#include "data/DbError.h"
+#include "data/TDM.h"
+#include "services/LoginState.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace dovra {
+
+namespace {
+constexpr int kLineRole = Qt::UserRole + 1;
+constexpr int kHeaderHeight = 170;
+
+// The list: Enter opens the current line, as a double-click does.
+class StartList : public QTreeWidget {
+public:
+    std::function<void(QTreeWidgetItem *)> open;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() && open) {
+            open(currentItem());
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+};
+} // namespace
+
+StartPage::StartPage(TDM &dm, const LoginState &login, const QString &picture, QWidget *parent)
+    : QWidget(parent)
+    , m_dm(dm)
+    , m_login(login)
+    , m_picturePath(picture)
+{
+    setObjectName(QStringLiteral("StartPage"));
+    auto *list = new StartList;
+    list->open = [this](QTreeWidgetItem *item) { openItem(item); };
+    m_list = list;
+    m_list->setObjectName(QStringLiteral("StartList"));
+    m_list->setAccessibleName(QStringLiteral("오늘 할 일"));
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({QStringLiteral("차량번호"), QStringLiteral("내용"), QStringLiteral("일자")});
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAlternatingRowColors(true);
+    m_list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::Interactive);
+    m_list->setColumnWidth(0, 150);
+    m_list->setColumnWidth(2, 220);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { openItem(item); });
+
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("StartStatus"));
+    auto *title = new QLabel(QStringLiteral("오늘 할 일"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    title->setFont(bold);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, kHeaderHeight, 24, 16);
+    auto *top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addStretch();
+    top->addWidget(m_status);
+    layout->addLayout(top);
+    layout->addWidget(m_list, 1);
+
+    m_soon = new QTimer(this);
+    m_soon->setSingleShot(true);
+    m_soon->setInterval(300);
+    connect(m_soon, &QTimer::timeout, this, &StartPage::refresh);
+}
+
+void StartPage::refresh()
+{
+    if (!m_login.LoggedIn) return;
+    // Never inside another screen's open transaction (a question asked in
+    // the middle of a save): later, when it is over.
+    if (m_dm.AdoConnR.inTransaction()) {
+        m_soon->start();
+        return;
+    }
+    m_lastRefresh.start();
+    try {
+        m_lines = readStartLines(m_dm, m_login, today(), carManage());
+        m_status->setText(QStringLiteral("%1 기준").arg(today().toString(QStringLiteral("yyyy-MM-dd"))));
+    } catch (const DbError &) {
+        m_lines.clear();
+        m_status->setText(QStringLiteral("자료를 읽지 못했습니다. 네트웍 연결을 확인하세요."));
+    }
+    fill();
+}
+
+void StartPage::refreshSoon()
+{
+    m_soon->start();
+}
+
+void StartPage::refreshIfStale()
+{
+    if (!m_lastRefresh.isValid() || m_lastRefresh.elapsed() > 3000) refresh();
+}
+
+void StartPage::fill()
+{
+    const int current = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
+    m_list->clear();
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    for (int g = StartLine::Rentals; g <= StartLine::Costs; ++g) {
+        const auto group = StartLine::Group(g);
+        int count = 0;
+        for (const StartLine &l : std::as_const(m_lines)) count += l.group == group;
+        if (count == 0) continue;
+        auto *head = new QTreeWidgetItem(m_list, {startGroupTitle(group), QString(), QStringLiteral("%1건").arg(count)});
+        for (int c = 0; c < 3; ++c) {
+            head->setFont(c, bold);
+            head->setBackground(c, palette().color(QPalette::Midlight));
+        }
+        head->setFirstColumnSpanned(true);
+        head->setText(0, startGroupTitle(group) + QStringLiteral("  (%1건)").arg(count));
+        head->setText(2, QString());
+        for (int n = 0; n < m_lines.size(); ++n) {
+            const StartLine &l = m_lines[n];
+            if (l.group != group) continue;
+            auto *item = new QTreeWidgetItem(m_list, {l.carNo.trimmed(), l.what, l.when});
+            item->setData(0, kLineRole, n);
+        }
+    }
+    if (m_list->topLevelItemCount() == 0)
+        new QTreeWidgetItem(m_list, {QString(), QStringLiteral("오늘 챙길 일이 없습니다."), QString()});
+    // The cursor stays where it was, else on the first line under a heading.
+    int row = std::clamp(current, 0, m_list->topLevelItemCount() - 1);
+    if (current < 0 && m_list->topLevelItemCount() > 1 && !m_list->topLevelItem(0)->data(0, kLineRole).isValid()) row = 1;
+    m_list->setCurrentItem(m_list->topLevelItem(row));
+}
+
+void StartPage::openItem(QTreeWidgetItem *item)
+{
+    if (!item || !openLine) return;
+    const QVariant index = item->data(0, kLineRole);
+    if (!index.isValid()) return;
+    const int i = index.toInt();
+    if (i >= 0 && i < m_lines.size()) openLine(m_lines[i]);
+}
+
+void StartPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void StartPage::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    if (m_picture.isNull() && !m_picturePath.isEmpty()) {
+        m_picture.load(m_picturePath);
+        m_picturePath.clear();
+    }
+    if (m_picture.isNull()) return;
+    const QPixmap scaled = m_picture.scaledToHeight(kHeaderHeight - 24, Qt::SmoothTransformation);
+    p.drawPixmap((width() - scaled.width()) / 2, 8, scaled);
+}
+
+} // namespace dovra
