@@ -10,6 +10,7 @@
 #include "costs/TFmCarFix.h"
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"
+#include "imports/TFmImport.h"
 #include "insurance/InsuranceLists.h"
 #include "insurance/TFmBoHeom.h"
 #include "rentals/TFmBusiness.h"
@@ -64,6 +65,8 @@ void registerAllScreens(TFmMain &main)
                         [](TFmMain &m) { return new TFmBoHeomSt(m.context()); });
     main.registerScreen(QStringLiteral("TFmBoNapbuDate"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmBoNapbuDate(m.context()); });
+    main.registerScreen(QStringLiteral("TFmImport"), TFmMain::Kind::Modal,
+                        [](TFmMain &m) { return new TFmImport(m.context(), &m); });
     main.registerScreen(QStringLiteral("TFmExpirCheck"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmExpirCheck(m.context()); });
 }

@@ -254,6 +254,7 @@ void TFmMain::buildMenus()
     QAction *accounts = basic->addAction(QStringLiteral("관리자 등록"));
     accounts->setObjectName(QStringLiteral("MnID"));
     connect(accounts, &QAction::triggered, this, &TFmMain::onAccounts);
+    addMenuItem(basic, QStringLiteral("MnImport"), QStringLiteral("엑셀 가져오기"), QStringLiteral("TFmImport"), false);
     QAction *sep = basic->addSeparator();
     sep->setObjectName(QStringLiteral("MnSeparator"));
     m_cmActions.append(sep);

@@ -64,7 +64,30 @@ QString columnSql(const QString &column)
     return column == QLatin1String("COMMENT") ? QStringLiteral("\"COMMENT\"") : column;
 }
 
+// The client list's columns.
+QList<RowsModel::Column> clientColumns()
+{
+    return {{QStringLiteral("CARNO"), QStringLiteral("거래처명"), {}}, {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
+            {QStringLiteral("FAX"), QStringLiteral("팩스번호"), {}}, {QStringLiteral("NAME"), QStringLiteral("대표자명"), {}},
+            {QStringLiteral("SAUPJANO"), QStringLiteral("사업자등록번호"), {}}, {QStringLiteral("EMAIL"), QStringLiteral("E-메일"), {}},
+            {QStringLiteral("UPTE"), QStringLiteral("업태"), {}}, {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},
+            {QStringLiteral("ETCTEL"), QStringLiteral("기타연락처"), {}}, {QStringLiteral("ADDR"), QStringLiteral("주  소"), {}},
+            {QStringLiteral("MANAGER"), QStringLiteral("담당자"), {}}, {QStringLiteral("COMMENT"), QStringLiteral("비  고"), {}}};
+}
+
 } // namespace
+
+QList<RegisterField> TFmBusiness::registerFields()
+{
+    QList<RegisterField> out;
+    for (const RowsModel::Column &c : clientColumns()) {
+        RegisterField f{c.field, c.title, 0, false};
+        for (const FieldDef &d : kFields)
+            if (c.field == QLatin1String(d.column)) f.bytes = d.bytes;
+        out.append(f);
+    }
+    return out;
+}
 
 TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     : QWidget(parent)
@@ -151,12 +174,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     buttons->addWidget(closeButton);
 
     m_model = new RowsModel(this);
-    m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("거래처명"), {}}, {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
-                         {QStringLiteral("FAX"), QStringLiteral("팩스번호"), {}}, {QStringLiteral("NAME"), QStringLiteral("대표자명"), {}},
-                         {QStringLiteral("SAUPJANO"), QStringLiteral("사업자등록번호"), {}}, {QStringLiteral("EMAIL"), QStringLiteral("E-메일"), {}},
-                         {QStringLiteral("UPTE"), QStringLiteral("업태"), {}}, {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},
-                         {QStringLiteral("ETCTEL"), QStringLiteral("기타연락처"), {}}, {QStringLiteral("ADDR"), QStringLiteral("주  소"), {}},
-                         {QStringLiteral("MANAGER"), QStringLiteral("담당자"), {}}, {QStringLiteral("COMMENT"), QStringLiteral("비  고"), {}}});
+    m_model->setColumns(clientColumns());
     GridUpChe = new DataGrid;
     GridUpChe->setObjectName(QStringLiteral("GridUpChe"));
     GridUpChe->setModel(m_model);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/RegisterField.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -32,6 +33,8 @@ public:
     void deleteClient();
     void clearCard();
     QString exportSheet();
+    // The register's fields in list order (the exported sheet's columns).
+    static QList<RegisterField> registerFields();
     void openMemo();
     void openPhotos();
     void showSlot(int slot);

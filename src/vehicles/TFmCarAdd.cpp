@@ -60,7 +60,44 @@ const FieldDef kFields[] = {
     {"edHomeTax", "홈택스", "HOMETAX", 30},   {"edNapSend", "납부서발송", "NAPSEND", 30},
 };
 
+// The vehicle list's columns: GridCar, then GridJeWon, then GridCar2.
+QList<RowsModel::Column> carColumns()
+{
+    return {
+        {QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}}, {QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), {}},
+        {QStringLiteral("SANGHO"), QStringLiteral("상호"), {}},    {QStringLiteral("BOSS"), QStringLiteral("대표자"), {}},
+        {QStringLiteral("BIZNO"), QStringLiteral("사업자번호"), {}}, {QStringLiteral("UPTE"), QStringLiteral("업태"), {}},
+        {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},   {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
+        {QStringLiteral("JUMINNO"), QStringLiteral("주민번호"), {}}, {QStringLiteral("CARNAME"), QStringLiteral("차명"), {}},
+        {QStringLiteral("LOAD"), QStringLiteral("적재"), {}},      {QStringLiteral("TON"), QStringLiteral("톤수"), {}},
+        {QStringLiteral("CARYEAR"), QStringLiteral("연식"), {}},
+        // GridJeWon
+        {QStringLiteral("CHARDAENO"), QStringLiteral("차대번호"), {}},
+        {QStringLiteral("MANAGEBI"), QStringLiteral("관리비"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
+         Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("CNOTIFY"), QStringLiteral("신고여부"), {}}, {QStringLiteral("CARJU"), QStringLiteral("차주"), {}},
+        {QStringLiteral("HOMETAX"), QStringLiteral("홈택스"), {}},  {QStringLiteral("NAPSEND"), QStringLiteral("납부서발송"), {}},
+        {QStringLiteral("CARSAYONG"), QStringLiteral("사용여부"), {}},
+        // GridCar2
+        {QStringLiteral("USEJUSO1"), QStringLiteral("사업장주소"), {}}, {QStringLiteral("USEJUSO2"), QStringLiteral("우편주소"), {}},
+        {QStringLiteral("ETC"), QStringLiteral("기타"), {}},
+    };
+}
+
 } // namespace
+
+QList<RegisterField> TFmCarAdd::registerFields()
+{
+    QList<RegisterField> out;
+    for (const RowsModel::Column &c : carColumns()) {
+        RegisterField f{c.field, c.title, 0, c.field == QLatin1String("MANAGEBI")};
+        for (const FieldDef &d : kFields)
+            if (c.field == QLatin1String(d.column)) f.bytes = d.bytes;
+        if (c.field == QLatin1String("CARSAYONG")) f.bytes = 10;
+        out.append(f);
+    }
+    return out;
+}
 
 TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     : QWidget(parent)
@@ -214,26 +251,7 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
 
     // The list: one model, three grids sharing its current row.
     QyCar = new RowsModel(this);
-    QList<RowsModel::Column> columns = {
-        {QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}}, {QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), {}},
-        {QStringLiteral("SANGHO"), QStringLiteral("상호"), {}},    {QStringLiteral("BOSS"), QStringLiteral("대표자"), {}},
-        {QStringLiteral("BIZNO"), QStringLiteral("사업자번호"), {}}, {QStringLiteral("UPTE"), QStringLiteral("업태"), {}},
-        {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},   {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
-        {QStringLiteral("JUMINNO"), QStringLiteral("주민번호"), {}}, {QStringLiteral("CARNAME"), QStringLiteral("차명"), {}},
-        {QStringLiteral("LOAD"), QStringLiteral("적재"), {}},      {QStringLiteral("TON"), QStringLiteral("톤수"), {}},
-        {QStringLiteral("CARYEAR"), QStringLiteral("연식"), {}},
-        // GridJeWon
-        {QStringLiteral("CHARDAENO"), QStringLiteral("차대번호"), {}},
-        {QStringLiteral("MANAGEBI"), QStringLiteral("관리비"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
-         Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("CNOTIFY"), QStringLiteral("신고여부"), {}}, {QStringLiteral("CARJU"), QStringLiteral("차주"), {}},
-        {QStringLiteral("HOMETAX"), QStringLiteral("홈택스"), {}},  {QStringLiteral("NAPSEND"), QStringLiteral("납부서발송"), {}},
-        {QStringLiteral("CARSAYONG"), QStringLiteral("사용여부"), {}},
-        // GridCar2
-        {QStringLiteral("USEJUSO1"), QStringLiteral("사업장주소"), {}}, {QStringLiteral("USEJUSO2"), QStringLiteral("우편주소"), {}},
-        {QStringLiteral("ETC"), QStringLiteral("기타"), {}},
-    };
-    QyCar->setColumns(columns);
+    QyCar->setColumns(carColumns());
     auto makeGrid = [this](const QString &name, int first, int last) {
         auto *g = new DataGrid;
         g->setObjectName(name);

@@ -2,6 +2,7 @@
 
 #include "services/ScreenContext.h"
 #include "services/Refreshable.h"
+#include "services/RegisterField.h"
 
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
     // Reloads the list ("재검색(&F2)"); false when the data could not be read.
     bool reload();
     void refreshSearch() override { reload(); }
+    // The register's fields in list order (the exported sheet's columns).
+    static QList<RegisterField> registerFields();
     // Goes to the vehicle in the list (its inspection periods below).
     void openOn(const QString &carNo, const QString &record) override;
     void search();
