@@ -94,7 +94,11 @@ void TFmImport::chooseFile()
     const QString folder = m_path->text().isEmpty() ? QDir::homePath() : QFileInfo(m_path->text()).absolutePath();
     const QString path = m_ctx.prompt.openFileName(QStringLiteral("가져올 파일"), folder,
                                                    QStringLiteral("엑셀/CSV 파일 (*.xlsx *.csv);;모든 파일 (*)"));
-    if (!path.isEmpty()) load(path);
+    if (path.isEmpty()) return;
+    // Back from the file dialog the keyboard belongs here again, on the next step.
+    activateWindow();
+    if (load(path)) m_import->setFocus();
+    else m_kind->setFocus();
 }
 
 bool TFmImport::load(const QString &path)
