@@ -61,6 +61,16 @@ int main(int argc, char *argv[])
     };
     dovra::quitOnSignals(quit);
 
+    // Start-up timing for the benchmark: the login window is shown and painted
+    // once, then the program ends as if the login had been cancelled.
+    if (qEnvironmentVariableIsSet("DOVRA_BENCH_STARTUP"))
+        startup.runLogin = [](dovra::TFmLogIn &login) {
+            login.show();
+            QCoreApplication::processEvents();
+            login.repaint();
+            return dovra::TFmLogIn::Outcome::Failed;
+        };
+
     const int code = startup.start();
     if (code >= 0) return code;
     prompt.setParent(startup.mainWindow());

@@ -249,7 +249,7 @@ void DayLog::save(bool modify)
         [&] {
             if (!modify) {
                 const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_def.idColumn);
-                if (!r.returned.isEmpty()) saved = inserted = valueInteger(r.returned.rows[0][0]);
+                if (!r.returned.isEmpty()) saved = inserted = valueInteger(r.returned.value(0, 0));
             } else {
                 executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
             }

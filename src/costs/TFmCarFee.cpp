@@ -104,7 +104,7 @@ bool TFmCarFee::refillItems()
     QStringList items;
     try {
         const DbRows rows = m_ctx.dm.AdoConnR.query(QStringLiteral("Select FeeList From CarFeeList Order By FeeList"));
-        for (const auto &r : rows.rows) items << valueText(r.value(0));
+        for (int r = 0; r < rows.size(); ++r) items << valueText(rows.value(r, 0));
     } catch (const DbError &) {
         return false;
     }

@@ -635,7 +635,7 @@ bool TFmCarFeeCalc::calculateCosts()
                      QStringLiteral("INCOME"), QStringLiteral("MARGIN")};
     const auto money = [](Money m) { return QVariant::fromValue(m); };
     for (const VehicleCostRow &r : rows)
-        table.rows.append({r.carNo, in.names.value(r.carNo), r.distanceKm ? QVariant(*r.distanceKm) : QVariant(), money(r.liters),
+        table.appendRow({r.carNo, in.names.value(r.carNo), r.distanceKm ? QVariant(*r.distanceKm) : QVariant(), money(r.liters),
                            r.kmPerLiter ? QVariant::fromValue(roundedTo(Money::fromDouble(*r.kmPerLiter), 1)) : QVariant(), money(r.fuel),
                            money(r.repair), money(r.other), money(r.total), r.costPerKm ? money(*r.costPerKm) : QVariant(), money(r.income),
                            money(r.margin)});

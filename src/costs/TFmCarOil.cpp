@@ -182,7 +182,9 @@ QString TFmCarOil::updateSql(const QString &day) const
 // vehicle's previous reading (its highest before it) and the economy.
 void TFmCarOil::afterRead(DbRows &rows)
 {
-    rows.columns << QStringLiteral("DISTANCE") << QStringLiteral("ECONOMY");
+    rows.appendColumn(QStringLiteral("DISTANCE"));
+    rows.appendColumn(QStringLiteral("ECONOMY"));
+    const int distanceAt = rows.columnIndex(QStringLiteral("DISTANCE")), economyAt = rows.columnIndex(QStringLiteral("ECONOMY"));
     for (int r = 0; r < rows.size(); ++r) {
         FuelStretch s;
         const qlonglong reading = rows.money(r, QStringLiteral("CARMILE")).roundedWon();
@@ -191,11 +193,12 @@ void TFmCarOil::afterRead(DbRows &rows)
                 QStringLiteral("select max(CARMILE) from CarOil where CarNo=? and CarMile>0 and (WorkDay<? or (WorkDay=? and OilID<?))"),
                 {rows.text(r, QStringLiteral("CARNO")), rows.text(r, QStringLiteral("WORKDAY")), rows.text(r, QStringLiteral("WORKDAY")),
                  rows.integer(r, QStringLiteral("OILID"))});
-            const QVariant previous = before.isEmpty() ? QVariant() : before.rows[0][0];
+            const QVariant previous = before.isEmpty() ? QVariant() : before.value(0, 0);
             s = fuelStretch(previous.isNull() ? std::nullopt : std::optional<qlonglong>(valueMoney(previous).roundedWon()), reading,
                             rows.money(r, QStringLiteral("OILLITER")));
         }
-        rows.rows[r] << (s.distanceKm ? QVariant(*s.distanceKm) : QVariant()) << economyText(s.kmPerLiter);
+        rows.setValue(r, distanceAt, s.distanceKm ? QVariant(*s.distanceKm) : QVariant());
+        rows.setValue(r, economyAt, economyText(s.kmPerLiter));
     }
 }
 
@@ -206,7 +209,7 @@ void TFmCarOil::updateLastReading()
     if (!car.isEmpty()) {
         try {
             const DbRows r = m_ctx.dm.AdoConnR.query(QStringLiteral("select max(NOWMILE) from MAXMILE where CARNO=?"), {car});
-            if (!r.isEmpty()) m_lastReading = valueMoney(r.rows[0][0]).roundedWon();
+            if (!r.isEmpty()) m_lastReading = valueMoney(r.value(0, 0)).roundedWon();
         } catch (const DbError &) {
         }
     }

@@ -7,17 +7,36 @@
 namespace dovra {
 namespace {
 
-// iconv descriptors are not thread safe; the program has one GUI thread, but
-// tests and tools may not, so each conversion opens its own.
+// An iconv descriptor is not thread safe and costly to open: each thread
+// opens one per direction on first use and keeps it; every conversion
+// starts from the initial shift state.
 class Iconv {
 public:
     Iconv(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
     ~Iconv() { if (valid()) iconv_close(m_cd); }
+    Iconv(const Iconv &) = delete;
+    Iconv &operator=(const Iconv &) = delete;
     bool valid() const { return m_cd != iconv_t(-1); }
-    iconv_t get() const { return m_cd; }
+    iconv_t get() const
+    {
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
+    }
 private:
     iconv_t m_cd;
 };
+
+Iconv &toCp949Converter()
+{
+    thread_local Iconv cv("CP949", "UTF-8");
+    return cv;
+}
+
+Iconv &fromCp949Converter()
+{
+    thread_local Iconv cv("UTF-8", "CP949");
+    return cv;
+}
 
 } // namespace
 
@@ -33,7 +52,7 @@ std::optional<QByteArray> toCp949(const QString &text)
     }
     if (ascii) return text.toLatin1();
 
-    Iconv cv("CP949", "UTF-8");
+    Iconv &cv = toCp949Converter();
     if (!cv.valid()) return std::nullopt;
     QByteArray in = text.toUtf8();
     QByteArray out(in.size() * 2 + 4, Qt::Uninitialized);
@@ -53,8 +72,9 @@ QString fromCp949(const QByteArray &bytes)
     for (char c : bytes) if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
     if (ascii) return QString::fromLatin1(bytes);
 
-    Iconv cv("UTF-8", "CP949");
+    Iconv &cv = fromCp949Converter();
     if (!cv.valid()) return QString::fromLatin1(bytes);
+    const iconv_t cd = cv.get();
     QByteArray out;
     QByteArray chunk(bytes.size() * 3 + 4, Qt::Uninitialized);
     QByteArray in = bytes;
@@ -63,7 +83,7 @@ QString fromCp949(const QByteArray &bytes)
     while (inLeft > 0) {
         char *outp = chunk.data();
         size_t outLeft = size_t(chunk.size());
-        size_t r = iconv(cv.get(), &inp, &inLeft, &outp, &outLeft);
+        size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
         out.append(chunk.constData(), chunk.size() - qsizetype(outLeft));
         if (r == size_t(-1)) {
             if (errno == E2BIG) continue;

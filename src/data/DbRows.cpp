@@ -4,22 +4,171 @@
 
 #include "SqlText.h"
 
+#include "Cp949.h"
+
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <cstring>
 
 namespace dovra {
 
+namespace {
+
+template <typename T>
+T read(const char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+} // namespace
+
+void PackedRows::addText(const char *bytes, quint32 length)
+{
+    m_data.push_back(1);
+    const char *l = reinterpret_cast<const char *>(&length);
+    m_data.insert(m_data.end(), l, l + sizeof length);
+    m_data.insert(m_data.end(), bytes, bytes + length);
+}
+
+void PackedRows::addInteger(qint64 value)
+{
+    m_data.push_back(1);
+    const char *p = reinterpret_cast<const char *>(&value);
+    m_data.insert(m_data.end(), p, p + sizeof value);
+}
+
+void PackedRows::addDouble(double value)
+{
+    m_data.push_back(1);
+    const char *p = reinterpret_cast<const char *>(&value);
+    m_data.insert(m_data.end(), p, p + sizeof value);
+}
+
+void PackedRows::addBool(bool value)
+{
+    m_data.push_back(1);
+    m_data.push_back(value ? 1 : 0);
+}
+
+void PackedRows::addDate(qint64 julianDay)
+{
+    addInteger(julianDay);
+}
+
+void PackedRows::addTime(qint32 msecs)
+{
+    m_data.push_back(1);
+    const char *p = reinterpret_cast<const char *>(&msecs);
+    m_data.insert(m_data.end(), p, p + sizeof msecs);
+}
+
+void PackedRows::addTimestamp(qint64 julianDay, qint32 msecs)
+{
+    addInteger(julianDay);
+    const char *p = reinterpret_cast<const char *>(&msecs);
+    m_data.insert(m_data.end(), p, p + sizeof msecs);
+}
+
+QVariant PackedRows::value(int row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return {};
+    const char *p = m_data.data() + m_starts[size_t(row)];
+    // Past the cells before it: each is a presence byte and, when present, its value.
+    for (int c = 0;; ++c) {
+        const bool present = *p++ != 0;
+        const Kind kind = m_columns[c].kind;
+        if (c == column) {
+            if (!present) return {};
+            switch (kind) {
+            case Kind::Text: return fromCp949(QByteArray::fromRawData(p + 4, qsizetype(read<quint32>(p))));
+            case Kind::Bytes: return QByteArray(p + 4, qsizetype(read<quint32>(p)));
+            case Kind::Int32: return int(read<qint64>(p));
+            case Kind::Int64: return qlonglong(read<qint64>(p));
+            case Kind::Scaled: return QVariant::fromValue(Money::fromScaled(read<qint64>(p), m_columns[c].scale));
+            case Kind::Double: return read<double>(p);
+            case Kind::Bool: return *p != 0;
+            case Kind::Date: return QDate::fromJulianDay(read<qint64>(p));
+            case Kind::Time: return QTime::fromMSecsSinceStartOfDay(read<qint32>(p));
+            case Kind::Timestamp:
+                return QDateTime(QDate::fromJulianDay(read<qint64>(p)), QTime::fromMSecsSinceStartOfDay(read<qint32>(p + 8)));
+            }
+            return {};
+        }
+        if (!present) continue;
+        switch (kind) {
+        case Kind::Text:
+        case Kind::Bytes: p += 4 + read<quint32>(p); break;
+        case Kind::Int32:
+        case Kind::Int64:
+        case Kind::Scaled:
+        case Kind::Double:
+        case Kind::Date: p += 8; break;
+        case Kind::Bool: p += 1; break;
+        case Kind::Time: p += 4; break;
+        case Kind::Timestamp: p += 12; break;
+        }
+    }
+}
+
 int DbRows::columnIndex(const QString &name) const
 {
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    if (m_indexed.constData() != columns.constData() || m_indexed.size() != columns.size() || m_index.isEmpty()) {
+        m_index.clear();
+        for (int i = int(columns.size()) - 1; i >= 0; --i) m_index.insert(columns[i].toUpper(), i); // the first of equal names wins
+        m_indexed = columns;
+    }
+    return m_index.value(name.toUpper(), -1);
+}
+
+QVariant DbRows::value(int row, int column) const
+{
+    if (m_packed) return m_packed->value(row, column);
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size()) return {};
+    return m_rows[row][column];
 }
 
 QVariant DbRows::value(int row, const QString &column) const
 {
-    int c = columnIndex(column);
-    if (row < 0 || row >= rows.size() || c < 0) return {};
-    return rows[row][c];
+    return value(row, columnIndex(column));
+}
+
+void DbRows::unpack()
+{
+    if (!m_packed) return;
+    const std::shared_ptr<const PackedRows> packed = std::move(m_packed);
+    m_packed.reset();
+    m_rows.clear();
+    m_rows.reserve(packed->size());
+    for (int r = 0; r < packed->size(); ++r) {
+        QVector<QVariant> row;
+        row.reserve(packed->columnCount());
+        for (int c = 0; c < packed->columnCount(); ++c) row.append(packed->value(r, c));
+        m_rows.append(std::move(row));
+    }
+}
+
+void DbRows::appendRow(QVector<QVariant> row)
+{
+    unpack();
+    m_rows.append(std::move(row));
+}
+
+void DbRows::appendColumn(const QString &name)
+{
+    unpack();
+    columns.append(name);
+    for (QVector<QVariant> &r : m_rows) r.resize(columns.size());
+}
+
+void DbRows::setValue(int row, int column, const QVariant &value)
+{
+    unpack();
+    if (row < 0 || row >= m_rows.size() || column < 0) return;
+    if (m_rows[row].size() <= column) m_rows[row].resize(column + 1);
+    m_rows[row][column] = value;
 }
 
 QString DbRows::text(int row, const QString &column) const { return valueText(value(row, column)); }

@@ -2,28 +2,90 @@
 
 #include "Money.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
+#include <vector>
 
 namespace dovra {
+
+// Fetched rows kept as the database sent them: per row its cells back to
+// back (a presence byte, then the value's bytes; texts as CP949 bytes), each
+// cell decoded only when it is asked for.
+class PackedRows {
+public:
+    enum class Kind : quint8 { Text, Bytes, Int32, Int64, Scaled, Double, Bool, Date, Time, Timestamp };
+    struct Column {
+        Kind kind = Kind::Text;
+        qint8 scale = 0; // Scaled: the decimal scale (negative)
+    };
+
+    explicit PackedRows(QVector<Column> columns) : m_columns(std::move(columns)) {}
+
+    // Row building, one cell after another in column order.
+    void beginRow() { m_starts.push_back(m_data.size()); }
+    void addNull() { m_data.push_back(0); }
+    void addText(const char *bytes, quint32 length);
+    void addInteger(qint64 value);
+    void addDouble(double value);
+    void addBool(bool value);
+    void addDate(qint64 julianDay);
+    void addTime(qint32 msecs);
+    void addTimestamp(qint64 julianDay, qint32 msecs);
+    void finish() { m_data.shrink_to_fit(); m_starts.shrink_to_fit(); }
+
+    int size() const { return int(m_starts.size()); }
+    int columnCount() const { return m_columns.size(); }
+    QVariant value(int row, int column) const;
+    size_t bytes() const { return m_data.capacity() + m_starts.capacity() * sizeof(size_t); }
+
+private:
+    QVector<Column> m_columns;
+    std::vector<char> m_data;
+    std::vector<size_t> m_starts;
+};
 
 // The rows a statement returned. Values are QString (text, decoded from the
 // database's code page), int / qlonglong (whole numbers), Money (any numeric
 // with decimals), double (floating columns), bool, QDate / QTime / QDateTime,
 // QByteArray (binary blobs) or a null QVariant for SQL NULL.
+//
+// Fetched rows stay packed (PackedRows) until a row is changed or added in
+// place; then they are unpacked into values once.
 class DbRows {
 public:
     QStringList columns;
-    QVector<QVector<QVariant>> rows;
 
-    int columnIndex(const QString &name) const; // case-insensitive, -1 when absent
-    int size() const { return rows.size(); }
-    bool isEmpty() const { return rows.isEmpty(); }
+    DbRows() = default;
+    explicit DbRows(QStringList names) : columns(std::move(names)) {}
+    DbRows(QStringList names, std::shared_ptr<const PackedRows> packed) : columns(std::move(names)), m_packed(std::move(packed)) {}
+
+    // Case-insensitive, -1 when absent; looked up in a table made once per column list.
+    int columnIndex(const QString &name) const;
+    int size() const { return m_packed ? m_packed->size() : int(m_rows.size()); }
+    bool isEmpty() const { return size() == 0; }
+    QVariant value(int row, int column) const;
     QVariant value(int row, const QString &column) const;
     QString text(int row, const QString &column) const;
     Money money(int row, const QString &column) const;
     qlonglong integer(int row, const QString &column) const;
+
+    // Changes in place (small, built or extended lists).
+    void appendRow(QVector<QVariant> row);
+    // A new column, null in every row.
+    void appendColumn(const QString &name);
+    void setValue(int row, int column, const QVariant &value);
+
+private:
+    void unpack();
+    QVector<QVector<QVariant>> m_rows;
+    std::shared_ptr<const PackedRows> m_packed;
+    mutable QHash<QString, int> m_index;
+    // The column list the index was made for, held so that its storage
+    // cannot be reused by another list: any change of columns detaches it.
+    mutable QStringList m_indexed;
 };
 
 // Conversions used for any value read from the database.

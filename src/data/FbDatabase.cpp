@@ -224,76 +224,6 @@ FbDatabase::ExecResult FbDatabase::execute(const QString &sql, const QVariantLis
 
 namespace {
 
-QVariant readValue(IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st, IMessageMetadata *meta, unsigned i,
-                   const unsigned char *buf)
-{
-    if (*reinterpret_cast<const short *>(buf + meta->getNullOffset(st, i)) == -1) return QVariant();
-    const unsigned char *p = buf + meta->getOffset(st, i);
-    unsigned type = meta->getType(st, i) & ~1u;
-    int scale = meta->getScale(st, i);
-    switch (type) {
-    case SQL_VARYING: {
-        unsigned short len = *reinterpret_cast<const unsigned short *>(p);
-        QByteArray bytes(reinterpret_cast<const char *>(p + 2), len);
-        return meta->getCharSet(st, i) == 1 /* OCTETS */ ? QVariant(bytes) : QVariant(fromCp949(bytes));
-    }
-    case SQL_TEXT: {
-        QByteArray bytes(reinterpret_cast<const char *>(p), int(meta->getLength(st, i)));
-        return meta->getCharSet(st, i) == 1 ? QVariant(bytes) : QVariant(fromCp949(bytes));
-    }
-    case SQL_SHORT: {
-        int16_t v; std::memcpy(&v, p, 2);
-        return scale < 0 ? QVariant::fromValue(Money::fromScaled(v, scale)) : QVariant(int(v));
-    }
-    case SQL_LONG: {
-        int32_t v; std::memcpy(&v, p, 4);
-        return scale < 0 ? QVariant::fromValue(Money::fromScaled(v, scale)) : QVariant(int(v));
-    }
-    case SQL_INT64: {
-        int64_t v; std::memcpy(&v, p, 8);
-        return scale < 0 ? QVariant::fromValue(Money::fromScaled(v, scale)) : QVariant(qlonglong(v));
-    }
-    case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); return double(v); }
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); return v; }
-    case SQL_BOOLEAN: return bool(*p);
-    case SQL_TYPE_DATE: {
-        unsigned y, m, d;
-        master()->getUtilInterface()->decodeDate(*reinterpret_cast<const ISC_DATE *>(p), &y, &m, &d);
-        return QDate(int(y), int(m), int(d));
-    }
-    case SQL_TYPE_TIME: {
-        unsigned h, mi, s, f;
-        master()->getUtilInterface()->decodeTime(*reinterpret_cast<const ISC_TIME *>(p), &h, &mi, &s, &f);
-        return QTime(int(h), int(mi), int(s), int(f / 10));
-    }
-    case SQL_TIMESTAMP: {
-        const ISC_TIMESTAMP *ts = reinterpret_cast<const ISC_TIMESTAMP *>(p);
-        unsigned y, m, d, h, mi, s, f;
-        master()->getUtilInterface()->decodeDate(ts->timestamp_date, &y, &m, &d);
-        master()->getUtilInterface()->decodeTime(ts->timestamp_time, &h, &mi, &s, &f);
-        return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(h), int(mi), int(s), int(f / 10)));
-    }
-    case SQL_BLOB: {
-        ISC_QUAD id = *reinterpret_cast<const ISC_QUAD *>(p);
-        Released<IBlob> blob;
-        blob.p = att->openBlob(st, tra, &id, 0, nullptr);
-        QByteArray bytes;
-        char chunk[16384];
-        for (;;) {
-            unsigned got = 0;
-            int r = blob->getSegment(st, sizeof chunk, chunk, &got);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, int(got));
-            else break;
-        }
-        blob->close(st);
-        blob.take();
-        return meta->getSubType(st, i) == 1 ? QVariant(fromCp949(bytes)) : QVariant(bytes);
-    }
-    default:
-        return QVariant();
-    }
-}
 
 // An input message built from the caller's values.
 struct InputMessage {
@@ -384,6 +314,119 @@ void buildInput(IAttachment *att, ITransaction *tra, ThrowStatusWrapper *st, ISt
     }
 }
 
+// A column of a statement's output, described once per statement.
+struct OutColumn {
+    unsigned type = 0;
+    int scale = 0;
+    bool octets = false;   // binary text (character set OCTETS) or binary blob
+    unsigned offset = 0, nullOffset = 0, length = 0;
+    PackedRows::Kind kind = PackedRows::Kind::Text;
+};
+
+QVector<OutColumn> describeOutput(ThrowStatusWrapper *st, IMessageMetadata *meta)
+{
+    QVector<OutColumn> out;
+    const unsigned n = meta->getCount(st);
+    for (unsigned i = 0; i < n; ++i) {
+        OutColumn c;
+        c.type = meta->getType(st, i) & ~1u;
+        c.scale = meta->getScale(st, i);
+        c.offset = meta->getOffset(st, i);
+        c.nullOffset = meta->getNullOffset(st, i);
+        c.length = meta->getLength(st, i);
+        switch (c.type) {
+        case SQL_VARYING:
+        case SQL_TEXT:
+            c.octets = meta->getCharSet(st, i) == 1;
+            c.kind = c.octets ? PackedRows::Kind::Bytes : PackedRows::Kind::Text;
+            break;
+        case SQL_BLOB:
+            c.octets = meta->getSubType(st, i) != 1;
+            c.kind = c.octets ? PackedRows::Kind::Bytes : PackedRows::Kind::Text;
+            break;
+        case SQL_SHORT:
+        case SQL_LONG: c.kind = c.scale < 0 ? PackedRows::Kind::Scaled : PackedRows::Kind::Int32; break;
+        case SQL_INT64: c.kind = c.scale < 0 ? PackedRows::Kind::Scaled : PackedRows::Kind::Int64; break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: c.kind = PackedRows::Kind::Double; break;
+        case SQL_BOOLEAN: c.kind = PackedRows::Kind::Bool; break;
+        case SQL_TYPE_DATE: c.kind = PackedRows::Kind::Date; break;
+        case SQL_TYPE_TIME: c.kind = PackedRows::Kind::Time; break;
+        case SQL_TIMESTAMP: c.kind = PackedRows::Kind::Timestamp; break;
+        default: c.kind = PackedRows::Kind::Bytes; c.type = 0; break; // read as null
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+std::shared_ptr<PackedRows> packedFor(const QVector<OutColumn> &columns)
+{
+    QVector<PackedRows::Column> kinds;
+    for (const OutColumn &c : columns) kinds.append({c.kind, qint8(c.scale)});
+    return std::make_shared<PackedRows>(kinds);
+}
+
+// Firebird's dates count days from 17 November 1858 (Julian day 2400001).
+constexpr qint64 kFirebirdDayZero = 2400001;
+
+void packRow(PackedRows &rows, const QVector<OutColumn> &columns, const unsigned char *buf, IAttachment *att, ITransaction *tra,
+             ThrowStatusWrapper *st)
+{
+    rows.beginRow();
+    for (const OutColumn &c : columns) {
+        if (c.type == 0 || *reinterpret_cast<const short *>(buf + c.nullOffset) == -1) {
+            rows.addNull();
+            continue;
+        }
+        const unsigned char *p = buf + c.offset;
+        switch (c.type) {
+        case SQL_VARYING: {
+            unsigned short len;
+            std::memcpy(&len, p, 2);
+            rows.addText(reinterpret_cast<const char *>(p + 2), len);
+            break;
+        }
+        case SQL_TEXT: rows.addText(reinterpret_cast<const char *>(p), c.length); break;
+        case SQL_SHORT: { int16_t v; std::memcpy(&v, p, 2); rows.addInteger(v); break; }
+        case SQL_LONG: { int32_t v; std::memcpy(&v, p, 4); rows.addInteger(v); break; }
+        case SQL_INT64: { int64_t v; std::memcpy(&v, p, 8); rows.addInteger(v); break; }
+        case SQL_FLOAT: { float v; std::memcpy(&v, p, 4); rows.addDouble(double(v)); break; }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: { double v; std::memcpy(&v, p, 8); rows.addDouble(v); break; }
+        case SQL_BOOLEAN: rows.addBool(*p != 0); break;
+        case SQL_TYPE_DATE: { ISC_DATE d; std::memcpy(&d, p, sizeof d); rows.addDate(qint64(d) + kFirebirdDayZero); break; }
+        case SQL_TYPE_TIME: { ISC_TIME t; std::memcpy(&t, p, sizeof t); rows.addTime(qint32(t / 10)); break; }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, sizeof ts);
+            rows.addTimestamp(qint64(ts.timestamp_date) + kFirebirdDayZero, qint32(ts.timestamp_time / 10));
+            break;
+        }
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            Released<IBlob> blob;
+            blob.p = att->openBlob(st, tra, &id, 0, nullptr);
+            QByteArray bytes;
+            char chunk[16384];
+            for (;;) {
+                unsigned got = 0;
+                const int r = blob->getSegment(st, sizeof chunk, chunk, &got);
+                if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT) bytes.append(chunk, int(got));
+                else break;
+            }
+            blob->close(st);
+            blob.take();
+            rows.addText(bytes.constData(), quint32(bytes.size()));
+            break;
+        }
+        default: rows.addNull(); break;
+        }
+    }
+}
+
 DbRows collectColumns(ThrowStatusWrapper *st, IMessageMetadata *meta)
 {
     DbRows rows;
@@ -414,20 +457,17 @@ FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &p
         outMeta.p = stmt->getOutputMetadata(&st.wrap);
         const bool isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
         if (isSelect) {
-            result.returned = collectColumns(&st.wrap, outMeta.get());
+            const QVector<OutColumn> columns = describeOutput(&st.wrap, outMeta.get());
+            std::shared_ptr<PackedRows> packed = packedFor(columns);
             std::vector<unsigned char> buf(outMeta->getMessageLength(&st.wrap));
             Released<IResultSet> cursor;
             cursor.p = stmt->openCursor(&st.wrap, m_transaction, in.meta.get(), inBuf, outMeta.get(), 0);
-            unsigned n = outMeta->getCount(&st.wrap);
-            while (cursor->fetchNext(&st.wrap, buf.data()) == IStatus::RESULT_OK) {
-                QVector<QVariant> row;
-                row.reserve(int(n));
-                for (unsigned i = 0; i < n; ++i)
-                    row.append(readValue(m_attachment, m_transaction, &st.wrap, outMeta.get(), i, buf.data()));
-                result.returned.rows.append(std::move(row));
-            }
+            while (cursor->fetchNext(&st.wrap, buf.data()) == IStatus::RESULT_OK)
+                packRow(*packed, columns, buf.data(), m_attachment, m_transaction, &st.wrap);
             cursor->close(&st.wrap);
             cursor.take();
+            packed->finish();
+            result.returned = DbRows(collectColumns(&st.wrap, outMeta.get()).columns, std::move(packed));
         } else {
             unsigned n = outMeta->getCount(&st.wrap);
             std::vector<unsigned char> buf(n ? outMeta->getMessageLength(&st.wrap) : 0);
@@ -435,11 +475,10 @@ FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &p
                           n ? buf.data() : nullptr);
             result.affected = qlonglong(stmt->getAffectedRecords(&st.wrap));
             if (n) {
-                result.returned = collectColumns(&st.wrap, outMeta.get());
-                QVector<QVariant> row;
-                for (unsigned i = 0; i < n; ++i)
-                    row.append(readValue(m_attachment, m_transaction, &st.wrap, outMeta.get(), i, buf.data()));
-                result.returned.rows.append(std::move(row));
+                const QVector<OutColumn> columns = describeOutput(&st.wrap, outMeta.get());
+                std::shared_ptr<PackedRows> packed = packedFor(columns);
+                packRow(*packed, columns, buf.data(), m_attachment, m_transaction, &st.wrap);
+                result.returned = DbRows(collectColumns(&st.wrap, outMeta.get()).columns, std::move(packed));
             }
         }
         stmt->free(&st.wrap);

@@ -274,10 +274,11 @@ bool TFmBoNapbuDate::search()
                     .arg(numbers.mid(i, 500).join(QLatin1Char(','))));
             for (int r = 0; r < all.size(); ++r) payments[all.integer(r, QStringLiteral("ADDNO"))] << all.text(r, QStringLiteral("YOUNGSUDATE"));
         }
-        rows.columns << QStringLiteral("IMSINAPBUCNT");
+        rows.appendColumn(QStringLiteral("IMSINAPBUCNT"));
+        const int count = rows.columnIndex(QStringLiteral("IMSINAPBUCNT"));
         for (int r = 0; r < rows.size(); ++r) {
             const QStringList &dates = payments[rows.integer(r, QStringLiteral("ADDNO"))];
-            rows.rows[r].append(QString::number(dates.indexOf(rows.text(r, QStringLiteral("YOUNGSUDATE"))) + 1));
+            rows.setValue(r, count, QString::number(dates.indexOf(rows.text(r, QStringLiteral("YOUNGSUDATE"))) + 1));
         }
         return rows;
     };

@@ -89,7 +89,7 @@ bool ClientPhotos::load()
         m_folderName = m_client.trimmed();
         // A folder of this name without any photo of this client was left by
         // another (deleted or renamed) client: this client gets its own.
-        const bool ownsNothing = valueInteger(described.rows.value(0).value(0)) == 0 && m_slots.join(QString()).isEmpty();
+        const bool ownsNothing = valueInteger(described.value(0, 0)) == 0 && m_slots.join(QString()).isEmpty();
         if (ownsNothing && QFileInfo(root(m_dm) + m_folderName).isDir())
             m_folderName += QLatin1Char('_') + rows.text(0, QStringLiteral("CUSTNO")).trimmed();
     }

@@ -178,7 +178,7 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
                                           .arg(QuotedText(start), QuotedText(end), QuotedText(carNo), QuotedText(carName),
                                                AmountText(ceDeposikeum->value()), AmountText(cePayKeum->value()), QuotedText(client),
                                                flag, QuotedText(edBiGo->text())));
-            if (saved && !r.returned.isEmpty()) *saved = valueInteger(r.returned.rows[0][0]);
+            if (saved && !r.returned.isEmpty()) *saved = valueInteger(r.returned.value(0, 0));
         } else {
             // Built by concatenation: a typed "%1" must never be taken for a placeholder.
             executeOnRow(db, QStringLiteral("update CarRent Set StartDay=") + QuotedText(start) + QStringLiteral(",EndDay=") + QuotedText(end)
@@ -211,7 +211,7 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
                     const DbRows there = db.query(QStringLiteral("select SeqNo from CarRent where CarNo=%1 and EndDay=%2 and StartDay=%3 and PayKeum=%4")
                                                       .arg(QuotedText(carNo), QuotedText(end), QuotedText(start), AmountText(cePayKeum->value())));
                     if (!there.isEmpty()) {
-                        if (saved) *saved = valueInteger(there.rows[0][0]);
+                        if (saved) *saved = valueInteger(there.value(0, 0));
                         return Result::Saved;
                     }
                 } catch (const DbError &) {

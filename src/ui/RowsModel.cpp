@@ -30,8 +30,10 @@ void RowsModel::setColumnDisplay(int column, std::function<QString(const QVarian
 int RowsModel::find(const QString &field, const QString &value) const
 {
     const QString wanted = value.trimmed();
+    const int c = m_rows.columnIndex(field);
+    if (c < 0) return -1;
     for (int r = 0; r < m_rows.size(); ++r)
-        if (m_rows.text(r, field).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
+        if (valueText(m_rows.value(r, c)).trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return r;
     return -1;
 }
 
@@ -53,7 +55,7 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     if (decorate && (role == Qt::BackgroundRole || role == Qt::ForegroundRole)) return decorate(index.row(), c.field, role);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     const int f = m_fieldIndex.value(index.column(), -1);
-    const QVariant v = f >= 0 ? m_rows.rows[index.row()][f] : QVariant();
+    const QVariant v = f >= 0 ? m_rows.value(index.row(), f) : QVariant();
     return c.display ? c.display(v) : valueText(v);
 }
 

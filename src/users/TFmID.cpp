@@ -162,7 +162,7 @@ void TFmID::reload()
         CBox_DePartMent->clear();
         const DbRows deps = m_db.query(QStringLiteral(
             "SELECT DISTINCT DEPARTMENT FROM USERID WHERE DEPARTMENT IS NOT NULL AND DEPARTMENT <> '' ORDER BY 1"));
-        for (const auto &row : deps.rows) CBox_DePartMent->addItem(valueText(row[0]));
+        for (int r = 0; r < deps.size(); ++r) CBox_DePartMent->addItem(valueText(deps.value(r, 0)));
         CBox_DePartMent->setCurrentText(typed);
     } catch (const DbError &e) {
         // The list could not be read: said, not hidden behind a stale list.

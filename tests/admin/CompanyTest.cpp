@@ -20,7 +20,7 @@ using namespace dovra;
 class Company : public ::testing::Test {
 protected:
     DbConnection &db() { return dm->AdoConnR; }
-    qlonglong count(const QString &table) { return db().query(QStringLiteral("SELECT COUNT(*) FROM ") + table).rows[0][0].toLongLong(); }
+    qlonglong count(const QString &table) { return db().query(QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0, 0).toLongLong(); }
     static QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(QLatin1String(name)); }
     test::TestInstall install;
     std::unique_ptr<TDM> dm = install.makeDM();

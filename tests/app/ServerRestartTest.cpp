@@ -28,7 +28,7 @@ protected:
     void TearDown() override { test::controlServer(QStringLiteral("start")); }
     ScreenContext context() { return ScreenContext{*dm, prompt, login, output, [this] { ++refreshes; }, {}, {}, {}}; }
     static bool restart() { return test::controlServer(QStringLiteral("restart")); }
-    qlonglong count(const QString &sql) { return dm->AdoConnR.query(sql).rows[0][0].toLongLong(); }
+    qlonglong count(const QString &sql) { return dm->AdoConnR.query(sql).value(0, 0).toLongLong(); }
     template <typename T = QLineEdit> static T *field(QWidget *w, const char *name) { return w->findChild<T *>(QLatin1String(name)); }
 
     std::unique_ptr<test::TestInstall> install;

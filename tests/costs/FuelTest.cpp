@@ -310,7 +310,7 @@ TEST(FuelPrints, GroupsSumsAndTheSectionVariant)
     const struct { const char *day, *car; qlonglong money, literTenths; } data[] = {
         {"2024-03-01", "가1", 50000, 303}, {"2024-03-01", "나2", 33333, 201}, {"2024-03-02", "가1", 70001, 424}};
     for (const auto &d : data)
-        rows.rows.append({QString::fromUtf8(d.day), QString::fromUtf8(d.car), QVariant::fromValue(Money::fromWon(d.money)),
+        rows.appendRow({QString::fromUtf8(d.day), QString::fromUtf8(d.car), QVariant::fromValue(Money::fromWon(d.money)),
                           QVariant::fromValue(Money::fromTicks(d.literTenths * 1000)), QVariant::fromValue(Money::fromWon(1650)), 0});
     const CostPrintScope scope{QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), QStringLiteral("차량 : 전체"),
                                QStringLiteral("WORKDAY"), QStringLiteral("도브라 렌탈")};

@@ -259,9 +259,9 @@ TEST(CostPrints, RepairLinesAndExpenseSums)
 {
     DbRows rows;
     rows.columns = {QStringLiteral("CARNO"), QStringLiteral("IBGODAY"), QStringLiteral("FIX"), QStringLiteral("BIGO"), QStringLiteral("FIXMONEY")};
-    rows.rows.append({QStringLiteral("가1"), QStringLiteral("2024-03-01"), QString(154, QLatin1Char('a')), QString(60, QLatin1Char('r')),
+    rows.appendRow({QStringLiteral("가1"), QStringLiteral("2024-03-01"), QString(154, QLatin1Char('a')), QString(60, QLatin1Char('r')),
                       QVariant::fromValue(Money::fromWon(1000))});
-    rows.rows.append({QStringLiteral("가1"), QStringLiteral("2024-03-01"), QStringLiteral("짧음"), QString(), QVariant::fromValue(Money::fromWon(2500))});
+    rows.appendRow({QStringLiteral("가1"), QStringLiteral("2024-03-01"), QStringLiteral("짧음"), QString(), QVariant::fromValue(Money::fromWon(2500))});
     const CostPrintScope scope{QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), QStringLiteral("차량 : 가1"), QStringLiteral("CARNO"),
                                QStringLiteral("도브라")};
     const ReportDocument doc = buildBandReport(TFmPrCarFix(scope), DbRowsSource(rows));

@@ -41,11 +41,11 @@ TEST(Connection, DataPathChangeTakesEffectAtTheNextReconnect)
     dm->AdoConnR.execute(QStringLiteral("INSERT INTO CARUSER (SANGHO) VALUES ('첫째')"));
 
     install.writeNorvi(install.folder() + QStringLiteral("data2/"), QString());
-    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARUSER")).rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARUSER")).value(0, 0).toLongLong(), 1);
     EXPECT_EQ(dm->checkConnection(), TDM::Probe::Alive);
     dm->AdoConnR.disconnect();
     dm->AdoConnR.connect();
-    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARUSER")).rows[0][0].toLongLong(), 0);
+    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARUSER")).value(0, 0).toLongLong(), 0);
 }
 
 TEST(Connection, ExplicitTransactionsAndReadCommittedSeats)
@@ -54,7 +54,7 @@ TEST(Connection, ExplicitTransactionsAndReadCommittedSeats)
     auto seat1 = install.makeDM();
     auto seat2 = install.makeDM();
     auto countCars = [](TDM &dm) {
-        return dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).rows[0][0].toLongLong();
+        return dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).value(0, 0).toLongLong();
     };
     seat1->AdoConnR.startTransaction();
     seat1->AdoConnR.startTransaction(); // joins the active one

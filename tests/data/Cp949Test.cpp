@@ -47,7 +47,7 @@ TEST_F(Cp949Db, FifteenSyllablesFitThirtyBytesSixteenFailCleanly)
     EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT CARNO FROM CAR")).text(0, QStringLiteral("CARNO")), fifteen);
     EXPECT_THROW(dm->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES (%1)").arg(QuotedText(sixteen))),
                  DbError);
-    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).rows[0][0].toLongLong(), 1);
+    EXPECT_EQ(dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).value(0, 0).toLongLong(), 1);
     // Text the code page cannot hold is refused before the database sees it.
     EXPECT_THROW(dm->AdoConnR.execute(QStringLiteral("INSERT INTO CAR (CARNO) VALUES ('🚚')")), DbError);
 }

@@ -12,7 +12,7 @@ protected:
     test::TestInstall install;
     std::unique_ptr<TDM> dm = install.makeDM();
     DbConnection &db() { return dm->AdoConnR; }
-    qlonglong count(const QString &sql) { return db().query(sql).rows[0][0].toLongLong(); }
+    qlonglong count(const QString &sql) { return db().query(sql).value(0, 0).toLongLong(); }
 };
 
 TEST_F(NewDatabase, HasEveryTableWithItsColumns)
@@ -84,10 +84,10 @@ TEST_F(NewDatabase, GeneratedKeysComeBackFromInsertReturning)
     for (const QString &sql : inserts) {
         auto first = db().execute(sql);
         ASSERT_EQ(first.returned.size(), 1) << sql.toStdString();
-        const qlonglong a = valueInteger(first.returned.rows[0][0]);
+        const qlonglong a = valueInteger(first.returned.value(0, 0));
         QString again = sql;
         again.replace(QStringLiteral("엔진오일 교환"), QStringLiteral("타이어"));
-        const qlonglong b = valueInteger(db().execute(again).returned.rows[0][0]);
+        const qlonglong b = valueInteger(db().execute(again).returned.value(0, 0));
         EXPECT_GT(a, 0) << sql.toStdString();
         EXPECT_EQ(b, a + 1) << sql.toStdString();
     }

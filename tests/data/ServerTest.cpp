@@ -55,7 +55,7 @@ TEST_F(Server, ReconnectConventionSurvivesAServerRestart)
     bool reconnected = false;
     QString error;
     const bool ok = dm->withReconnect(
-        [&] { cars = dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).rows[0][0].toLongLong(); },
+        [&] { cars = dm->AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).value(0, 0).toLongLong(); },
         &error, &reconnected);
     EXPECT_TRUE(ok) << error.toStdString();
     EXPECT_TRUE(reconnected);
@@ -116,8 +116,8 @@ TEST_F(Server, TwoSeatsTakeTurnsForSerialsAndChecks)
     b.join();
     EXPECT_EQ(failures.load(), 0);
     DbConnection &db = seat1->AdoConnR;
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")).rows[0][0].toLongLong(), 240);
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT CUSTNO) FROM BUSINESS")).rows[0][0].toLongLong(), 240);
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM CARRENT")).rows[0][0].toLongLong(), 120);
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT ENDDAY) FROM CARRENT")).rows[0][0].toLongLong(), 120);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")).value(0, 0).toLongLong(), 240);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT CUSTNO) FROM BUSINESS")).value(0, 0).toLongLong(), 240);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM CARRENT")).value(0, 0).toLongLong(), 120);
+    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(DISTINCT ENDDAY) FROM CARRENT")).value(0, 0).toLongLong(), 120);
 }

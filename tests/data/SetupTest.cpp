@@ -36,8 +36,8 @@ TEST(Setup, CreatesACompleteInstallationAndRefusesASecondTime)
     ASSERT_TRUE(QFileInfo::exists(db));
     {
         TDM dm(folder);
-        EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM USERID")).rows[0][0].toLongLong(), 1);
-        EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).rows[0][0].toLongLong(), 0);
+        EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM USERID")).value(0, 0).toLongLong(), 1);
+        EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).value(0, 0).toLongLong(), 0);
     }
 
     const QDateTime modified = QFileInfo(db).lastModified();
@@ -56,11 +56,11 @@ TEST(Setup, DemoAddsVehiclesAndClients)
     QTemporaryDir dir;
     ASSERT_EQ(runSetup({dir.path(), QStringLiteral("--demo")}), 0);
     TDM dm(dir.path());
-    EXPECT_GE(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).rows[0][0].toLongLong(), 2);
-    EXPECT_GE(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")).rows[0][0].toLongLong(), 2);
+    EXPECT_GE(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR")).value(0, 0).toLongLong(), 2);
+    EXPECT_GE(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS")).value(0, 0).toLongLong(), 2);
     EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM BUSINESS WHERE CARNO = 'O''Neil 건설'"))
-                  .rows[0][0].toLongLong(), 1);
-    EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR WHERE CARSAYONG = '미사용'")).rows[0][0].toLongLong(), 1);
+                  .value(0, 0).toLongLong(), 1);
+    EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CAR WHERE CARSAYONG = '미사용'")).value(0, 0).toLongLong(), 1);
     // The first login sees due alarms of every kind of trigger, and not the others.
     LoginState admin;
     admin.UserGrade = QStringLiteral("HI");
@@ -69,5 +69,5 @@ TEST(Setup, DemoAddsVehiclesAndClients)
     for (const AlarmRow &r : scanDueAlarms(dm, admin, QDate::currentDate())) due << r.Way;
     due.sort();
     EXPECT_EQ(due, QStringList({QStringLiteral("마일"), QStringLiteral("운행"), QStringLiteral("일수"), QStringLiteral("일자")}));
-    EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARALARM")).rows[0][0].toLongLong(), 9);
+    EXPECT_EQ(dm.AdoConnR.query(QStringLiteral("SELECT COUNT(*) FROM CARALARM")).value(0, 0).toLongLong(), 9);
 }

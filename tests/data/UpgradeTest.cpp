@@ -88,7 +88,7 @@ TEST_F(OldDatabase, MainWindowAddsTheThreeColumnsOnceAndKeepsEveryRowByteForByte
     db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM, ENTERNAME, CARNAME, "
                                 "EXPCHK) VALUES ('2024-04-01', '2024-04-30', '서울12가3456', 0, 1, '한빛건설', '굴삭기', 1)"));
     EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM CARRENT WHERE ENTERNAME = '한빛건설' AND EXPCHK = 1"))
-                  .rows[0][0].toLongLong(), 1);
+                  .value(0, 0).toLongLong(), 1);
 }
 
 TEST_F(OldDatabase, RentalScreenCreatesAMissingCarRentWithAWorkingGenerator)
@@ -103,9 +103,9 @@ TEST_F(OldDatabase, RentalScreenCreatesAMissingCarRentWithAWorkingGenerator)
                                              "('2024-03-01', '2024-03-31', '서울12가3456', 0, 150000) returning SEQNO"));
     auto second = db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES "
                                               "('2024-04-01', '2024-04-30', '서울12가3456', 0, 150000) returning SEQNO"));
-    const qlonglong a = valueInteger(first.returned.rows[0][0]);
+    const qlonglong a = valueInteger(first.returned.value(0, 0));
     EXPECT_GT(a, 0);
-    EXPECT_EQ(valueInteger(second.returned.rows[0][0]), a + 1);
+    EXPECT_EQ(valueInteger(second.returned.value(0, 0)), a + 1);
 }
 
 TEST_F(OldDatabase, AFailingStatementRollsBackShowsTheMessageAndSkipsTheRest)

@@ -28,7 +28,7 @@ DbRows numbered(int n)
     DbRows rows;
     rows.columns = {QStringLiteral("CARNO"), QStringLiteral("MANAGEBI")};
     for (int i = 0; i < n; ++i)
-        rows.rows.append({QStringLiteral("차량%1").arg(i + 1), QVariant::fromValue(Money::fromWon(1000 * (i + 1)))});
+        rows.appendRow({QStringLiteral("차량%1").arg(i + 1), QVariant::fromValue(Money::fromWon(1000 * (i + 1)))});
     return rows;
 }
 
@@ -114,7 +114,7 @@ TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
         {"2024-03-02", "가1", "1234567.15"}, {"2024-03-02", "가1", "0.05"}, {"2024-03-03", "나2", "0.7"},
     };
     for (const auto &d : data)
-        rows.rows.append({QString::fromUtf8(d.day), QString::fromUtf8(d.car), QVariant::fromValue(*Money::parse(QLatin1String(d.fee)))});
+        rows.appendRow({QString::fromUtf8(d.day), QString::fromUtf8(d.car), QVariant::fromValue(*Money::parse(QLatin1String(d.fee)))});
     BandReportForm form;
     form.title = QStringLiteral("기타 경비 사용 현황");
     form.columns = {{QStringLiteral("사용일자"), QStringLiteral("WORKDAY"), 1},
@@ -131,7 +131,18 @@ TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
     EXPECT_EQ(totals, QStringList({totalLabel(), QStringLiteral("1,234,568.2")}));
 
     // Grouped by vehicle instead (the opener sorts the rows by it).
-    std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const auto &a, const auto &b) { return a[1].toString() < b[1].toString(); });
+    {
+        QList<int> order;
+        for (int r = 0; r < rows.size(); ++r) order << r;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rows.value(a, 1).toString() < rows.value(b, 1).toString(); });
+        DbRows sorted(rows.columns);
+        for (int r : order) {
+            QVector<QVariant> row;
+            for (int c = 0; c < rows.columns.size(); ++c) row << rows.value(r, c);
+            sorted.appendRow(row);
+        }
+        rows = sorted;
+    }
     form.groupField = QStringLiteral("CARNO");
     doc = buildBandReport(form, DbRowsSource(rows));
     subtotals.clear();
@@ -257,7 +268,7 @@ TEST(ReportPdf, PageCountAndPictures)
             DbRows money;
             money.columns = {QStringLiteral("WORKDAY"), QStringLiteral("CARNO"), QStringLiteral("FEE")};
             for (int i = 0; i < 12; ++i)
-                money.rows.append({QStringLiteral("2024-03-%1").arg(1 + i / 4, 2, 10, QLatin1Char('0')), QStringLiteral("서울12가345%1").arg(i % 3),
+                money.appendRow({QStringLiteral("2024-03-%1").arg(1 + i / 4, 2, 10, QLatin1Char('0')), QStringLiteral("서울12가345%1").arg(i % 3),
                                    QVariant::fromValue(Money::fromWon(12500 * (i + 1)))});
             BandReportForm band;
             band.title = QStringLiteral("차량 기타경비 현황");
@@ -285,8 +296,8 @@ TEST(ReportPdf, TextExtractsAsPrinted)
     QTemporaryDir dir;
     DbRows rows;
     rows.columns = {QStringLiteral("CARNO"), QStringLiteral("MANAGEBI")};
-    rows.rows.append({QStringLiteral("O'Neil 건설"), QVariant::fromValue(Money::fromWon(1234567))});
-    rows.rows.append({QStringLiteral("월말 정산 차량"), QVariant::fromValue(Money::fromWon(5))});
+    rows.appendRow({QStringLiteral("O'Neil 건설"), QVariant::fromValue(Money::fromWon(1234567))});
+    rows.appendRow({QStringLiteral("월말 정산 차량"), QVariant::fromValue(Money::fromWon(5))});
     GridReportForm form = gridForm(20);
     form.title = QStringLiteral("임대 현황");
     form.headerLeft = {QStringLiteral("기간 : 2024-03-01 ~ 2024-03-31")};
@@ -311,7 +322,7 @@ TEST(ReportLayout, VehicleRegisterColumnsFitTypicalValues)
     rows.columns = {QStringLiteral("CARNO"), QStringLiteral("WORKSPOT"), QStringLiteral("SANGHO"), QStringLiteral("BOSS"),
                     QStringLiteral("BIZNO"), QStringLiteral("TEL"), QStringLiteral("JUMINNO"), QStringLiteral("CARNAME"),
                     QStringLiteral("LOAD"), QStringLiteral("TON"), QStringLiteral("CARYEAR")};
-    rows.rows.append({QStringLiteral("경기12가3456"), QStringLiteral("평택 현장"), QStringLiteral("도브라 건설"), QStringLiteral("홍길동"),
+    rows.appendRow({QStringLiteral("경기12가3456"), QStringLiteral("평택 현장"), QStringLiteral("도브라 건설"), QStringLiteral("홍길동"),
                       QStringLiteral("123-45-67890"), QStringLiteral("010-1234-5678"), QStringLiteral("800101-1234567"),
                       QStringLiteral("굴삭기 DX140"), QStringLiteral("12톤"), QStringLiteral("14톤"), QStringLiteral("2019년식")});
     const ReportDocument doc = buildGridReport(TFmPrCarAdd(), DbRowsSource(rows));

@@ -99,7 +99,7 @@ QMap<QString, QStringList> readColumns(DbConnection &db)
         "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS RF "
         "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
         "WHERE R.RDB$SYSTEM_FLAG = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, RF.RDB$FIELD_POSITION"));
-    for (const auto &row : r.rows) columns[row[0].toString()].append(row[1].toString());
+    for (int i = 0; i < r.size(); ++i) columns[r.value(i, 0).toString()].append(r.value(i, 1).toString());
     return columns;
 }
 
@@ -119,9 +119,9 @@ Snapshot snapshot(DbConnection &db, const QMap<QString, QStringList> &columns)
         "SELECT TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, F.RDB$FIELD_LENGTH "
         "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"));
     QMap<QString, int> lengths;
-    for (const auto &row : t.rows) {
-        types[row[0].toString()] = row[1].toInt();
-        lengths[row[0].toString()] = row[2].toInt();
+    for (int i = 0; i < t.size(); ++i) {
+        types[t.value(i, 0).toString()] = t.value(i, 1).toInt();
+        lengths[t.value(i, 0).toString()] = t.value(i, 2).toInt();
     }
     Snapshot out;
     for (auto it = columns.begin(); it != columns.end(); ++it) {
@@ -138,9 +138,9 @@ Snapshot snapshot(DbConnection &db, const QMap<QString, QStringList> &columns)
         }
         DbRows r = db.query(QStringLiteral("SELECT %1 FROM \"%2\"").arg(select.join(QLatin1String(", ")), it.key()));
         QStringList lines;
-        for (const auto &row : r.rows) {
+        for (int i = 0; i < r.size(); ++i) {
             QStringList cells;
-            for (const QVariant &v : row) cells << cell(v);
+            for (int c = 0; c < r.columns.size(); ++c) cells << cell(r.value(i, c));
             lines << cells.join(QLatin1Char('|'));
         }
         lines.sort();

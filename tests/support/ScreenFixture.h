@@ -28,8 +28,8 @@ protected:
         return ScreenContext{*dm, prompt, login, output, [this] { ++refreshes; }, [this](const QString &p) { opened << p; return true; }};
     }
     DbConnection &db() { return dm->AdoConnR; }
-    qlonglong count(const QString &sql) { return db().query(sql).rows[0][0].toLongLong(); }
-    QString text(const QString &sql) { DbRows r = db().query(sql); return r.isEmpty() ? QStringLiteral("<none>") : valueText(r.rows[0][0]); }
+    qlonglong count(const QString &sql) { return db().query(sql).value(0, 0).toLongLong(); }
+    QString text(const QString &sql) { DbRows r = db().query(sql); return r.isEmpty() ? QStringLiteral("<none>") : valueText(r.value(0, 0)); }
 
     TestInstall install;
     std::unique_ptr<TDM> dm = install.makeDM();

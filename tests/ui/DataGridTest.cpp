@@ -16,7 +16,8 @@ TEST(DataGridChoice, DoubleClickOnlyOnARow)
     model.setColumns({{QStringLiteral("NAME"), QStringLiteral("이름"), {}}});
     DbRows rows;
     rows.columns = {QStringLiteral("NAME")};
-    rows.rows = {{QStringLiteral("가")}, {QStringLiteral("나")}};
+    rows.appendRow({QStringLiteral("가")});
+    rows.appendRow({QStringLiteral("나")});
     model.setRows(rows);
     DataGrid grid;
     grid.setModel(&model);

@@ -68,7 +68,7 @@ TEST_F(Accounts, SaveChecksInOrder)
             EXPECT_EQ(QApplication::focusWidget(), edit(c.focus)) << c.message;
         }
     }
-    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM USERID")).rows[0][0].toLongLong(), 2);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM USERID")).value(0, 0).toLongLong(), 2);
 
     prompt.shown.clear();
     fill(QStringLiteral(" park "), QStringLiteral("Pw1 "), QStringLiteral(" Pw1"), QStringLiteral("A급 사용자"));

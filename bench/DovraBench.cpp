@@ -1,0 +1,508 @@
+// The benchmark: a data set of a business with a few years of data, and each
+// piece of work the program does on it timed against a floor (the least the
+// same work can cost with the same libraries) in the same run.
+//
+//   dovra-bench generate FOLDER          a new installation with the data set
+//   dovra-bench one WORK FOLDER          one run of one piece of work (prints ms= base_kb= rows=)
+//   dovra-bench all FOLDER [ROUNDS]      every piece of work and its floor, ROUNDS times each, A B A B ...
+#include "app/Installation.h"
+#include "data/Cp949.h"
+#include "data/DbRows.h"
+#include "data/Money.h"
+#include "data/NumberFormat.h"
+#include "data/TDM.h"
+#include "reports/ReportBuilders.h"
+#include "reports/ReportOutput.h"
+#include "reports/SheetExport.h"
+#include "rentals/RentalLists.h"
+#include "rentals/TFmBusiness.h"
+#include "rentals/TfmTotalRent.h"
+#include "services/LoginState.h"
+#include "ui/DataGrid.h"
+#include "ui/Inputs.h"
+#include "ui/Prompt.h"
+#include "ui/RowsModel.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <firebird/Interface.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <cstdio>
+#include <random>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+using namespace dovra;
+
+namespace {
+
+const char *kStatusSql = "Select SEQNO,StartDay,EndDay,CarNo,CarName,DeposiKeum,PayKeum,EnterName,Bigo,ExpChk From CarRent "
+                         "Where EndDay>='2000-01-01' and EndDay<='2099-12-31' order by EndDay DESC";
+const char *kClientSql = "select * from Business Order by  CarNo";
+constexpr int kScreenful = 40;
+
+long rssKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(int(strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+class SilentPrompt : public Prompt {
+public:
+    void message(const QString &text, const QString & = QString()) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void warning(const QString &text, const QString & = QString()) override { message(text); }
+    bool question(const QString &, const QString &, Button) override { return true; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString folderName(const QString &, const QString &) override { return {}; }
+};
+
+class NoOutput : public ReportOutput {
+public:
+    void preview(const ReportDocument &) override {}
+    void print(const ReportDocument &) override {}
+};
+
+// ---- the data set -------------------------------------------------------
+
+int generate(const QString &folder)
+{
+    QString message;
+    if (Installation::create(folder, false, &message) != Installation::Result::Created) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return 1;
+    }
+    TDM dm(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    DbConnection &db = dm.AdoConnR;
+    std::mt19937 rng(20261213);
+    auto pick = [&rng](int n) { return int(rng() % unsigned(n)); };
+    const QStringList regions = {QStringLiteral("서울"), QStringLiteral("경기"), QStringLiteral("인천"), QStringLiteral("부산"),
+                                 QStringLiteral("대구"), QStringLiteral("광주"), QStringLiteral("대전"), QStringLiteral("울산")};
+    const QStringList letters = {QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다"), QStringLiteral("라"),
+                                 QStringLiteral("마"), QStringLiteral("바"), QStringLiteral("사"), QStringLiteral("아")};
+    const QStringList kinds = {QStringLiteral("굴삭기 02W"), QStringLiteral("굴삭기 06W"), QStringLiteral("지게차 3톤"),
+                               QStringLiteral("덤프트럭 25톤"), QStringLiteral("크레인 25톤"), QStringLiteral("카고트럭 5톤"),
+                               QStringLiteral("롤러 10톤"), QStringLiteral("승합차 12인승")};
+    const QStringList surnames = {QStringLiteral("김"), QStringLiteral("이"), QStringLiteral("박"), QStringLiteral("최"),
+                                  QStringLiteral("정"), QStringLiteral("강"), QStringLiteral("조"), QStringLiteral("윤")};
+    const QStringList given = {QStringLiteral("민수"), QStringLiteral("영희"), QStringLiteral("철수"), QStringLiteral("지훈"),
+                               QStringLiteral("서연"), QStringLiteral("현우"), QStringLiteral("수빈"), QStringLiteral("도윤")};
+    const QStringList firms = {QStringLiteral("한빛건설"), QStringLiteral("대성중기"), QStringLiteral("해운대중기"), QStringLiteral("O'Neil 건설"),
+                               QStringLiteral("푸른산업"), QStringLiteral("동방개발"), QStringLiteral("신화토건"), QStringLiteral("미래종합건설")};
+    const QStringList notes = {QStringLiteral("월 임대"), QStringLiteral("2주 임대"), QStringLiteral("현장 임대"), QStringLiteral("기사 포함"),
+                               QStringLiteral("연장 계약"), QString()};
+
+    QElapsedTimer t;
+    t.start();
+    db.startTransaction();
+    QStringList cars, carNames;
+    for (int i = 0; i < 2000; ++i) {
+        const QString no = QStringLiteral("%1%2%3%4").arg(regions[i % 8]).arg(10 + i / 64 % 90).arg(letters[i / 8 % 8]).arg(1000 + i, 4, 10, QLatin1Char('0'));
+        const QString name = kinds[pick(8)];
+        cars << no;
+        carNames << name;
+        db.execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, SANGHO, BOSS, TEL, CARSAYONG, WORKSPOT, MANAGEBI, USERNO) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'DOVRA')"),
+                   {no, name, firms[pick(8)], surnames[pick(8)] + given[pick(8)], QStringLiteral("02-%1-%2").arg(100 + pick(900)).arg(1000 + pick(9000)),
+                    pick(10) ? QStringLiteral("사용") : QStringLiteral("미사용"), regions[pick(8)] + QStringLiteral(" 현장"),
+                    QVariant::fromValue(Money::fromWon(10000 * pick(50)))});
+    }
+    QStringList clients;
+    for (int i = 0; i < 20000; ++i) {
+        const QString name = QStringLiteral("%1 %2호").arg(firms[i % 8]).arg(i / 8 + 1);
+        clients << name;
+        const QDate day = QDate(2021, 1, 1).addDays(i / 12);
+        db.execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO, TEL, FAX, NAME, UPTE, JONGMOK, ADDR, MANAGER) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {name, QStringLiteral("%1-%2").arg(day.toString(QStringLiteral("yyyy-MM-dd"))).arg(i % 12 + 1, 5, 10, QLatin1Char('0')),
+                    QStringLiteral("031-%1-%2").arg(100 + pick(900)).arg(1000 + pick(9000)), QStringLiteral("031-555-0000"),
+                    surnames[pick(8)] + given[pick(8)], QStringLiteral("건설"), QStringLiteral("중기 임대"),
+                    regions[pick(8)] + QStringLiteral("시 중앙로 %1번길 %2").arg(1 + pick(200)).arg(1 + pick(50)), surnames[pick(8)] + given[pick(8)]});
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const int car = pick(2000);
+        const QDate start = QDate(2021, 1, 1).addDays(pick(6 * 365));
+        const QDate end = start.addDays(1 + pick(90));
+        db.execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, BIGO, ENTERNAME, EXPCHK) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {start.toString(QStringLiteral("yyyy-MM-dd")), end.toString(QStringLiteral("yyyy-MM-dd")), cars[car], carNames[car],
+                    QVariant::fromValue(Money::fromWon(100000 * pick(30))), QVariant::fromValue(Money::fromWon(50000 * (1 + pick(200)))),
+                    notes[pick(notes.size())], clients[pick(20000)], end < QDate(2026, 6, 1) ? 1 : 0});
+    }
+    db.commit();
+    db.disconnect();
+    std::printf("generated 2000 vehicles, 20000 clients, 100000 contracts in %.1f s\n", t.elapsed() / 1000.0);
+    return 0;
+}
+
+// ---- the floors -----------------------------------------------------------
+
+// The statement fetched through Firebird's own interface into raw buffers:
+// the message of every row copied as it comes, nothing decoded.
+long rawFetch(const QString &folder, const char *sql, long limit)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IUtil *util = master->getUtilInterface();
+    IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
+    dpb->insertString(&st, isc_dpb_password, TDM::serverPassword().toUtf8().constData());
+    dpb->insertString(&st, isc_dpb_lc_ctype, "NONE");
+    dpb->insertString(&st, isc_dpb_config, "Providers=Engine12");
+    IProvider *provider = master->getDispatcher();
+    const QByteArray path = (folder + QStringLiteral("/data/MYCAR.FDB")).toUtf8();
+    IAttachment *att = provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    QElapsedTimer t;
+    t.start();
+    const long base = rssKb("VmRSS:");
+    ITransaction *tra = att->startTransaction(&st, 0, nullptr);
+    IStatement *stmt = att->prepare(&st, tra, 0, sql, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+    IMessageMetadata *meta = stmt->getOutputMetadata(&st);
+    const unsigned length = meta->getMessageLength(&st);
+    IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+    std::vector<unsigned char> buffer(length);
+    std::vector<unsigned char> kept;
+    long rows = 0;
+    while ((limit < 0 || rows < limit) && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
+        kept.insert(kept.end(), buffer.begin(), buffer.end());
+        ++rows;
+    }
+    rs->close(&st);
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("ms=%.3f base_kb=%ld rows=%ld bytes=%zu\n", ms, base, rows, kept.size());
+    meta->release();
+    stmt->free(&st);
+    tra->commit(&st);
+    att->detach(&st);
+    provider->release();
+    dpb->dispose();
+    return rows;
+}
+
+DbRows fetchAll(TDM &dm, const char *sql)
+{
+    return dm.AdoConnR.query(QString::fromLatin1(sql));
+}
+
+int pdfFloor(TDM &dm, const QString &out)
+{
+    const DbRows rows = fetchAll(dm, kStatusSql);
+    const char *fields[] = {"CARNO", "STARTDAY", "ENDDAY", "DEPOSIKEUM", "PAYKEUM", "BIGO", "ENTERNAME"};
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter pdf(out);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(1200);
+    QPainter p(&pdf);
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPointSizeF(9);
+    p.setFont(font);
+    const double mm = pdf.resolution() / 25.4;
+    const int perPage = 38;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (r > 0 && r % perPage == 0) pdf.newPage();
+        if (r % perPage == 0) p.drawText(QRectF(10 * mm, 10 * mm, 190 * mm, 10 * mm), Qt::AlignCenter, QStringLiteral("임대 현황"));
+        const double y = (30 + (r % perPage) * 6.5) * mm;
+        for (int c = 0; c < 7; ++c) {
+            const QVariant v = rows.value(r, QLatin1String(fields[c]));
+            const QString text = (c == 3 || c == 4) ? formatValue(v, QStringLiteral("#,0.##")) : valueText(v);
+            p.drawText(QRectF((10 + c * 27) * mm, y, 26 * mm, 6.5 * mm), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+    p.end();
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, rows.size());
+    return 0;
+}
+
+int xlsxFloor(TDM &dm, const QString &out)
+{
+    const DbRows rows = fetchAll(dm, kClientSql);
+    const QList<RegisterField> fields = TFmBusiness::registerFields();
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    lxw_workbook *wb = workbook_new(out.toUtf8().constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "거래처");
+    worksheet_write_string(ws, 0, 4, "거래처리스트", nullptr);
+    for (int c = 0; c < fields.size(); ++c) worksheet_write_string(ws, 2, lxw_col_t(c), fields[c].title.toUtf8().constData(), nullptr);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString text = rows.text(r, fields[c].column);
+            if (!text.isEmpty()) worksheet_write_string(ws, lxw_row_t(r + 3), lxw_col_t(c), text.toUtf8().constData(), nullptr);
+        }
+    workbook_close(wb);
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, rows.size());
+    return 0;
+}
+
+int startupFloor(const QString &folder)
+{
+    // A dialog of the login window's size with an embedded attach.
+    TDM dm(folder + QLatin1Char('/'));
+    dm.AdoConnR.connect();
+    QDialog d;
+    auto *layout = new QVBoxLayout(&d);
+    layout->addWidget(new QLabel(QStringLiteral("사용자 ID")));
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(new QLabel(QStringLiteral("비밀번호")));
+    layout->addWidget(new QLineEdit);
+    d.show();
+    QCoreApplication::processEvents();
+    d.repaint();
+    return 0;
+}
+
+// ---- the program's own work ----------------------------------------------
+
+struct Screen {
+    explicit Screen(const QString &folder) : dm(folder + QLatin1Char('/')) { dm.AdoConnR.connect(); login.UserGrade = QStringLiteral("HI"); login.SeeAllUsers = true; login.UserNo = QStringLiteral("DOVRA"); login.LoggedIn = true; }
+    ScreenContext context() { return ScreenContext{dm, prompt, login, output, {}, [](const QString &) { return true; }, {}, {}}; }
+    TDM dm;
+    SilentPrompt prompt;
+    LoginState login;
+    NoOutput output;
+};
+
+int statusList(const QString &folder, bool firstOnly)
+{
+    Screen s(folder);
+    TfmTotalRent w(s.context());
+    w.resize(1300, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    auto *grid = w.findChild<DataGrid *>(QStringLiteral("GridJaeKo"));
+    // The period that holds every contract.
+    w.findChild<DateEdit *>(QStringLiteral("deStartDay"))->setDateText(QStringLiteral("2000-01-01"));
+    w.findChild<DateEdit *>(QStringLiteral("DeEndDay"))->setDateText(QStringLiteral("2099-12-31"));
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    if (!w.search()) return 1;
+    grid->viewport()->repaint();
+    const double first = t.nsecsElapsed() / 1e6;
+    // The rest of the list arrives while the window goes on (when it is filled in batches).
+    if (!firstOnly)
+        while (w.property("listing").toBool()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("ms=%.3f base_kb=%ld rows=%d first_ms=%.3f\n", firstOnly ? first : t.nsecsElapsed() / 1e6, base, w.rowCount(), first);
+    return 0;
+}
+
+int clientList(const QString &folder)
+{
+    Screen s(folder);
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    TFmBusiness w(s.context());
+    w.resize(1300, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    auto *grid = w.findChild<DataGrid *>(QStringLiteral("GridUpChe"));
+    grid->viewport()->repaint();
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, grid->model()->rowCount());
+    return 0;
+}
+
+int fetchLayer(const QString &folder)
+{
+    TDM dm(folder + QLatin1Char('/'));
+    dm.AdoConnR.connect();
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    const DbRows rows = fetchAll(dm, kStatusSql);
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, rows.size());
+    return 0;
+}
+
+int pdfProgram(TDM &dm, const QString &out)
+{
+    const DbRows rows = fetchAll(dm, kStatusSql);
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    ReportDocument doc = buildGridReport(TFmPrRent(), DbRowsSource(rows));
+    doc.addPageFooters(QStringLiteral("도브라 렌탈"));
+    saveReportPdf(doc, out);
+    std::printf("ms=%.3f base_kb=%ld rows=%d pages=%d\n", t.nsecsElapsed() / 1e6, base, rows.size(), int(doc.pages.size()));
+    return 0;
+}
+
+int xlsxProgram(TDM &dm, const QString &out)
+{
+    const DbRows rows = fetchAll(dm, kClientSql);
+    const QList<RegisterField> fields = TFmBusiness::registerFields();
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    SheetSection s;
+    s.title = QStringLiteral("거래처리스트");
+    s.titleColumn = 4;
+    for (const RegisterField &f : fields) s.columns.append({f.title, false, {}});
+    s.rowCount = rows.size();
+    s.cell = [&rows, &fields](int r, int c) { return rows.value(r, fields[c].column); };
+    QString error;
+    if (!writeWorkbook(out, {QStringLiteral("거래처"), {s}}, {}, &error)) return 1;
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, rows.size());
+    return 0;
+}
+
+int one(const QString &work, const QString &folder)
+{
+    QTemporaryDir tmp;
+    if (work == QLatin1String("raw-all")) return rawFetch(folder, kStatusSql, -1) >= 0 ? 0 : 1;
+    if (work == QLatin1String("raw-first")) return rawFetch(folder, kStatusSql, kScreenful) >= 0 ? 0 : 1;
+    if (work == QLatin1String("raw-clients")) return rawFetch(folder, kClientSql, -1) >= 0 ? 0 : 1;
+    if (work == QLatin1String("fetch-layer")) return fetchLayer(folder);
+    if (work == QLatin1String("status-first")) return statusList(folder, true);
+    if (work == QLatin1String("status-all")) return statusList(folder, false);
+    if (work == QLatin1String("client-list")) return clientList(folder);
+    if (work == QLatin1String("startup-floor")) return startupFloor(folder);
+    TDM dm(folder + QLatin1Char('/'));
+    dm.AdoConnR.connect();
+    if (work == QLatin1String("pdf")) return pdfProgram(dm, tmp.filePath(QStringLiteral("r.pdf")));
+    if (work == QLatin1String("pdf-floor")) return pdfFloor(dm, tmp.filePath(QStringLiteral("r.pdf")));
+    if (work == QLatin1String("xlsx")) return xlsxProgram(dm, tmp.filePath(QStringLiteral("c.xlsx")));
+    if (work == QLatin1String("xlsx-floor")) return xlsxFloor(dm, tmp.filePath(QStringLiteral("c.xlsx")));
+    std::fprintf(stderr, "unknown work %s\n", qPrintable(work));
+    return 2;
+}
+
+// ---- the driver ------------------------------------------------------------
+
+struct Run {
+    double ms = 0;      // the work's own figure, or the whole process for start-up
+    double peakMb = 0;  // the process's peak resident memory
+    double extraMb = 0; // peak less the resident memory just before the work
+};
+
+Run runChild(const QStringList &args, const QStringList &extraEnv, bool wholeProcess)
+{
+    QByteArrayList argBytes;
+    for (const QString &a : args) argBytes << QFile::encodeName(a);
+    std::vector<char *> argv;
+    for (QByteArray &a : argBytes) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    QByteArrayList envBytes;
+    for (char **e = environ; *e; ++e) envBytes << QByteArray(*e);
+    for (const QString &e : extraEnv) envBytes << e.toUtf8();
+    std::vector<char *> envp;
+    for (QByteArray &e : envBytes) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    QTemporaryDir dir;
+    const QByteArray outPath = QFile::encodeName(dir.filePath(QStringLiteral("out")));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer t;
+    t.start();
+    pid_t pid = 0;
+    Run run;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const double wall = t.nsecsElapsed() / 1e6;
+    posix_spawn_file_actions_destroy(&actions);
+    QFile out(QString::fromLocal8Bit(outPath));
+    out.open(QIODevice::ReadOnly);
+    const QByteArray text = out.readAll();
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    run.ms = wall;
+    for (const QByteArray &word : text.simplified().split(' ')) {
+        if (!wholeProcess && word.startsWith("ms=")) run.ms = word.mid(3).toDouble();
+        if (word.startsWith("base_kb=")) run.extraMb = run.peakMb - word.mid(8).toDouble() / 1024.0;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), text.constData());
+    return run;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+int all(const QString &folder, int rounds)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString program = QFileInfo(self).absoluteDir().filePath(QStringLiteral("../src/dovra"));
+    struct Line {
+        const char *title, *work, *floor;
+        bool wholeProcess;
+    };
+    const Line lines[] = {
+        {"rental status, first rows painted", "status-first", "raw-first", false},
+        {"rental status, all 100 000 rows listed", "status-all", "raw-all", false},
+        {"client list, open to first rows", "client-list", "raw-clients", false},
+        {"fetch layer (query of the status SELECT)", "fetch-layer", "raw-all", false},
+        {"PDF of the 100 000-row rental print", "pdf", "pdf-floor", false},
+        {"spreadsheet of the 20 000 clients", "xlsx", "xlsx-floor", false},
+        {"start to login window", "startup", "startup-floor", true},
+    };
+    std::printf("%-44s %10s %10s %8s %8s %9s %9s %9s\n", "work", "ms", "floor ms", "min x", "median x", "extra MB", "floor MB",
+                "peak MB");
+    for (const Line &l : lines) {
+        QList<double> ratios, ms, floorMs, extra, floorExtra, peak, floorPeak;
+        for (int r = 0; r < rounds; ++r) {
+            Run a = QLatin1String(l.work) == QLatin1String("startup")
+                        ? runChild({program}, {QStringLiteral("DOVRA_HOME=") + folder, QStringLiteral("DOVRA_BENCH_STARTUP=1")}, true)
+                        : runChild({self, QStringLiteral("one"), QLatin1String(l.work), folder}, {}, false);
+            Run b = runChild({self, QStringLiteral("one"), QLatin1String(l.floor), folder}, {}, l.wholeProcess);
+            ms << a.ms;
+            floorMs << b.ms;
+            ratios << (b.ms > 0 ? a.ms / b.ms : 0);
+            extra << a.extraMb;
+            floorExtra << b.extraMb;
+            peak << a.peakMb;
+            floorPeak << b.peakMb;
+        }
+        const bool wholeProcess = l.wholeProcess;
+        std::printf("%-44s %10.1f %10.1f %8.2f %8.2f %9.1f %9.1f %9.1f\n", l.title, median(ms), median(floorMs),
+                    *std::min_element(ratios.begin(), ratios.end()), median(ratios), wholeProcess ? median(peak) : median(extra),
+                    wholeProcess ? median(floorPeak) : median(floorExtra), median(peak));
+        std::fflush(stdout);
+    }
+    std::printf("\nms: the work's own time (start-up: the whole process); x: program / floor, paired per round;\n"
+                "extra MB: peak resident memory less the memory just before the work (start-up: the whole peak).\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("generate") && args.size() == 3) return generate(QDir(args[2]).absolutePath());
+    if (mode == QLatin1String("one") && args.size() == 4) return one(args[2], QDir(args[3]).absolutePath());
+    if (mode == QLatin1String("all") && args.size() >= 3) return all(QDir(args[2]).absolutePath(), args.value(3, QStringLiteral("5")).toInt());
+    std::fprintf(stderr, "usage: dovra-bench generate FOLDER | one WORK FOLDER | all FOLDER [ROUNDS]\n");
+    return 2;
+}
