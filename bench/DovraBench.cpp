@@ -20,6 +20,7 @@
 #include "services/LoginState.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
+#include "ui/ListFiller.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
 
@@ -303,8 +304,10 @@ int statusList(const QString &folder, bool firstOnly)
     grid->viewport()->repaint();
     const double first = t.nsecsElapsed() / 1e6;
     // The rest of the list arrives while the window goes on (when it is filled in batches).
-    if (!firstOnly)
-        while (w.property("listing").toBool()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!firstOnly) {
+        ListFiller *filler = w.findChild<ListFiller *>();
+        while (filler && filler->listing()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     std::printf("ms=%.3f base_kb=%ld rows=%d first_ms=%.3f\n", firstOnly ? first : t.nsecsElapsed() / 1e6, base, w.rowCount(), first);
     return 0;
 }

@@ -25,6 +25,27 @@ T read(const char *p)
 
 } // namespace
 
+void PackedRows::endRow()
+{
+    const size_t n = m_data.size();
+    char *at;
+    if (n > kBlock / 4) {
+        m_blocks.push_back(std::make_unique<char[]>(n));
+        at = m_blocks.back().get();
+        // The open block stays open for the rows after this one.
+        if (m_blocks.size() > 1) std::swap(m_blocks[m_blocks.size() - 1], m_blocks[m_blocks.size() - 2]);
+    } else {
+        if (m_blocks.empty() || m_blockUsed + n > kBlock) {
+            m_blocks.push_back(std::make_unique<char[]>(kBlock));
+            m_blockUsed = 0;
+        }
+        at = m_blocks.back().get() + m_blockUsed;
+        m_blockUsed += n;
+    }
+    std::memcpy(at, m_data.data(), n);
+    m_rows.push_back(at);
+}
+
 void PackedRows::addText(const char *bytes, quint32 length)
 {
     m_data.push_back(1);
@@ -75,7 +96,7 @@ void PackedRows::addTimestamp(qint64 julianDay, qint32 msecs)
 QVariant PackedRows::value(int row, int column) const
 {
     if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return {};
-    const char *p = m_data.data() + m_starts[size_t(row)];
+    const char *p = m_rows[size_t(row)];
     // Past the cells before it: each is a presence byte and, when present, its value.
     for (int c = 0;; ++c) {
         const bool present = *p++ != 0;
@@ -125,7 +146,13 @@ int DbRows::columnIndex(const QString &name) const
 
 QVariant DbRows::value(int row, int column) const
 {
-    if (m_packed) return m_packed->value(row, column);
+    if (m_packed) {
+        if (!m_changed.isEmpty()) {
+            const auto it = m_changed.constFind(cell(row, column));
+            if (it != m_changed.constEnd()) return *it;
+        }
+        return m_packed->value(row, column);
+    }
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows[row].size()) return {};
     return m_rows[row][column];
 }
@@ -145,9 +172,10 @@ void DbRows::unpack()
     for (int r = 0; r < packed->size(); ++r) {
         QVector<QVariant> row;
         row.reserve(packed->columnCount());
-        for (int c = 0; c < packed->columnCount(); ++c) row.append(packed->value(r, c));
+        for (int c = 0; c < packed->columnCount(); ++c) row.append(m_changed.value(cell(r, c), packed->value(r, c)));
         m_rows.append(std::move(row));
     }
+    m_changed.clear();
 }
 
 void DbRows::appendRow(QVector<QVariant> row)
@@ -165,6 +193,10 @@ void DbRows::appendColumn(const QString &name)
 
 void DbRows::setValue(int row, int column, const QVariant &value)
 {
+    if (m_packed && row >= 0 && row < m_packed->size() && column >= 0 && column < m_packed->columnCount()) {
+        m_changed.insert(cell(row, column), value);
+        return;
+    }
     unpack();
     if (row < 0 || row >= m_rows.size() || column < 0) return;
     if (m_rows[row].size() <= column) m_rows[row].resize(column + 1);

@@ -24,8 +24,8 @@ public:
 
     explicit PackedRows(QVector<Column> columns) : m_columns(std::move(columns)) {}
 
-    // Row building, one cell after another in column order.
-    void beginRow() { m_starts.push_back(m_data.size()); }
+    // Row building, one cell after another in column order, then endRow().
+    void beginRow() { m_data.clear(); }
     void addNull() { m_data.push_back(0); }
     void addText(const char *bytes, quint32 length);
     void addInteger(qint64 value);
@@ -34,17 +34,22 @@ public:
     void addDate(qint64 julianDay);
     void addTime(qint32 msecs);
     void addTimestamp(qint64 julianDay, qint32 msecs);
-    void finish() { m_data.shrink_to_fit(); m_starts.shrink_to_fit(); }
+    void endRow();
+    void finish() { m_rows.shrink_to_fit(); }
 
-    int size() const { return int(m_starts.size()); }
+    int size() const { return int(m_rows.size()); }
     int columnCount() const { return m_columns.size(); }
     QVariant value(int row, int column) const;
-    size_t bytes() const { return m_data.capacity() + m_starts.capacity() * sizeof(size_t); }
 
 private:
+    // Rows are stored back to back in blocks of kBlock bytes (a longer row
+    // gets a block of its own): no block ever moves, nothing grows by copying.
+    static constexpr size_t kBlock = 256 * 1024;
     QVector<Column> m_columns;
-    std::vector<char> m_data;
-    std::vector<size_t> m_starts;
+    std::vector<char> m_data; // the row being built
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockUsed = kBlock;
+    std::vector<const char *> m_rows;
 };
 
 // The rows a statement returned. Values are QString (text, decoded from the
@@ -72,7 +77,8 @@ public:
     Money money(int row, const QString &column) const;
     qlonglong integer(int row, const QString &column) const;
 
-    // Changes in place (small, built or extended lists).
+    // Changes in place. A changed cell of packed rows is kept beside them;
+    // a new row or column unpacks them (small, built or extended lists).
     void appendRow(QVector<QVariant> row);
     // A new column, null in every row.
     void appendColumn(const QString &name);
@@ -80,7 +86,9 @@ public:
 
 private:
     void unpack();
+    static quint64 cell(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
     QVector<QVector<QVariant>> m_rows;
+    QHash<quint64, QVariant> m_changed; // cells changed in packed rows
     std::shared_ptr<const PackedRows> m_packed;
     mutable QHash<QString, int> m_index;
     // The column list the index was made for, held so that its storage

@@ -159,6 +159,7 @@ void FbDatabase::create(const QString &database, const QString &user, const QStr
 
 void FbDatabase::detach() noexcept
 {
+    for (FbCursor *c : QList<FbCursor *>(m_cursors)) c->abandon();
     Status st;
     if (m_transaction) {
         try { m_transaction->rollback(&st.wrap); }
@@ -425,6 +426,7 @@ void packRow(PackedRows &rows, const QVector<OutColumn> &columns, const unsigned
         default: rows.addNull(); break;
         }
     }
+    rows.endRow();
 }
 
 DbRows collectColumns(ThrowStatusWrapper *st, IMessageMetadata *meta)
@@ -495,6 +497,108 @@ FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &p
         throw;
     }
     return result;
+}
+
+} // namespace dovra
+
+namespace dovra {
+
+// Read only, read committed: the cursor sees what was committed when it reads.
+const unsigned char kReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+
+struct FbCursor::Impl {
+    ITransaction *transaction = nullptr;
+    IStatement *statement = nullptr;
+    IResultSet *results = nullptr;
+    IMessageMetadata *meta = nullptr;
+    QVector<OutColumn> columns;
+    QStringList names;
+    std::shared_ptr<PackedRows> packed;
+    std::vector<unsigned char> buffer;
+};
+
+FbCursor::FbCursor(FbDatabase *db) : m_db(db), m_impl(std::make_unique<Impl>()) {}
+
+FbCursor::~FbCursor()
+{
+    close();
+}
+
+DbRows FbCursor::rows() const
+{
+    return DbRows(m_impl->names, m_impl->packed);
+}
+
+void FbCursor::close() noexcept
+{
+    Status st;
+    Impl &d = *m_impl;
+    if (d.results) { try { d.results->close(&st.wrap); } catch (...) { d.results->release(); } d.results = nullptr; }
+    if (d.meta) { d.meta->release(); d.meta = nullptr; }
+    if (d.statement) { try { d.statement->free(&st.wrap); } catch (...) { d.statement->release(); } d.statement = nullptr; }
+    if (d.transaction) { try { d.transaction->commit(&st.wrap); } catch (...) { d.transaction->release(); } d.transaction = nullptr; }
+    m_atEnd = true;
+    if (m_db) {
+        m_db->m_cursors.removeAll(this);
+        m_db = nullptr;
+    }
+}
+
+bool FbCursor::fetch(int n)
+{
+    Impl &d = *m_impl;
+    if (m_lost) throw DbError(QStringLiteral("the connection was lost while the list was read"), {}, true);
+    if (m_atEnd || !d.results || !m_db) return false;
+    Status st;
+    try {
+        for (int i = 0; i < n; ++i) {
+            if (d.results->fetchNext(&st.wrap, d.buffer.data()) != IStatus::RESULT_OK) {
+                d.packed->finish();
+                close();
+                return false;
+            }
+            packRow(*d.packed, d.columns, d.buffer.data(), m_db->m_attachment, d.transaction, &st.wrap);
+        }
+    } catch (const FbException &e) {
+        const DbError error = toError(e.getStatus());
+        close();
+        throw error;
+    }
+    return true;
+}
+
+std::unique_ptr<FbCursor> FbDatabase::openCursor(const QString &sql, const QVariantList &params)
+{
+    if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
+    const QByteArray text = encodeOrThrow(sql);
+    std::unique_ptr<FbCursor> cursor(new FbCursor(this));
+    FbCursor::Impl &d = *cursor->m_impl;
+    Status st;
+    try {
+        d.transaction = m_attachment->startTransaction(&st.wrap, sizeof kReadTpb, kReadTpb);
+        d.statement = m_attachment->prepare(&st.wrap, d.transaction, 0, text.constData(), SQL_DIALECT_V6,
+                                            IStatement::PREPARE_PREFETCH_METADATA);
+        InputMessage in;
+        buildInput(m_attachment, d.transaction, &st.wrap, d.statement, params, &in);
+        d.meta = d.statement->getOutputMetadata(&st.wrap);
+        d.columns = describeOutput(&st.wrap, d.meta);
+        d.names = collectColumns(&st.wrap, d.meta).columns;
+        d.packed = packedFor(d.columns);
+        d.buffer.resize(d.meta->getMessageLength(&st.wrap));
+        d.results = d.statement->openCursor(&st.wrap, d.transaction, in.meta.get(), in.buffer.empty() ? nullptr : in.buffer.data(),
+                                            d.meta, 0);
+    } catch (const FbException &e) {
+        const DbError error = toError(e.getStatus());
+        cursor->m_db = nullptr;
+        cursor->close();
+        throw error;
+    } catch (const DbError &) {
+        cursor->m_db = nullptr;
+        cursor->close();
+        throw;
+    }
+    m_cursors.append(cursor.get());
+    return cursor;
 }
 
 } // namespace dovra

@@ -4,7 +4,9 @@
 #include "DbRows.h"
 
 #include <QString>
+#include <QList>
 #include <QVariantList>
+#include <memory>
 
 namespace Firebird {
 class IAttachment;
@@ -13,6 +15,37 @@ class IStatus;
 }
 
 namespace dovra {
+
+class FbDatabase;
+
+// An open statement whose rows are read a batch at a time, in a read-only
+// transaction of its own (the attachment's transaction is not touched).
+// Closed when destroyed, and when its attachment goes away.
+class FbCursor {
+public:
+    ~FbCursor();
+    FbCursor(const FbCursor &) = delete;
+    FbCursor &operator=(const FbCursor &) = delete;
+
+    // The rows read so far, growing with each fetch (shared with the lists that show them).
+    DbRows rows() const;
+    // Reads up to n more rows; false when the statement has no more (or the
+    // cursor was closed). Throws DbError when the read fails.
+    bool fetch(int n);
+    bool atEnd() const { return m_atEnd; }
+    void close() noexcept;
+    // Closed because the attachment went away: the next fetch fails as a lost connection.
+    void abandon() noexcept { close(); m_lost = true; }
+
+private:
+    friend class FbDatabase;
+    struct Impl;
+    explicit FbCursor(FbDatabase *db);
+    FbDatabase *m_db;
+    std::unique_ptr<Impl> m_impl;
+    bool m_atEnd = false;
+    bool m_lost = false;
+};
 
 // One attachment to a Firebird database through Firebird's own C++ interface.
 // Text crosses this boundary as CP949 bytes: every statement text and text
@@ -48,8 +81,11 @@ public:
     // QByteArray (binary) and null QVariant are accepted.
     DbRows query(const QString &sql, const QVariantList &params = {});
     ExecResult execute(const QString &sql, const QVariantList &params = {});
+    // Opens a SELECT for reading its rows a batch at a time.
+    std::unique_ptr<FbCursor> openCursor(const QString &sql, const QVariantList &params = {});
 
 private:
+    friend class FbCursor;
     struct Run;
     ExecResult run(const QString &sql, const QVariantList &params);
     void open(const QString &database, const QString &user, const QString &password, Engine engine, bool create);
@@ -57,6 +93,7 @@ private:
 
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_transaction = nullptr;
+    QList<FbCursor *> m_cursors; // open cursors, closed before a detach
 };
 
 } // namespace dovra

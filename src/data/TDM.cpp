@@ -63,6 +63,20 @@ DbRows DbConnection::query(const QString &sql, const QVariantList &params)
     return m_db.query(sql, params);
 }
 
+std::unique_ptr<FbCursor> DbConnection::openCursor(const QString &sql, const QVariantList &params)
+{
+    if (statementObserver) statementObserver(sql);
+    ensureOpen();
+    try {
+        return m_db.openCursor(sql, params);
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        if (!e.connectionLost()) throw;
+    }
+    reattach();
+    return m_db.openCursor(sql, params);
+}
+
 FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantList &params)
 {
     if (statementObserver) statementObserver(sql);

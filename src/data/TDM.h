@@ -34,6 +34,9 @@ public:
 
     DbRows query(const QString &sql, const QVariantList &params = {});
     FbDatabase::ExecResult execute(const QString &sql, const QVariantList &params = {});
+    // A SELECT read a batch at a time (see FbCursor); a lost attachment is
+    // replaced once, as for a read.
+    std::unique_ptr<FbCursor> openCursor(const QString &sql, const QVariantList &params = {});
 
     // Explicit transaction: start one unless one is active; commit; roll back.
     void startTransaction();

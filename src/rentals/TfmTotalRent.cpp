@@ -10,6 +10,7 @@
 #include "data/TDM.h"
 #include "reports/ReportOutput.h"
 #include "ui/DataGrid.h"
+#include "ui/ListFiller.h"
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
 #include "data/NumberFormat.h"
@@ -84,6 +85,13 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     m_model = new RowsModel(this);
     m_model->setColumns(rentalListColumns());
     markCompletedContracts(m_model);
+    m_filler = new ListFiller(m_model, this);
+    connect(m_filler, &ListFiller::completed, this, &TfmTotalRent::updateSums);
+    connect(m_filler, &ListFiller::failed, this, [this](const QString &) {
+        m_partial = true; // no sums of a list that is not whole
+        updateSums();
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."));
+    });
     GridJaeKo = new DataGrid;
     GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
     GridJaeKo->setModel(m_model);
@@ -169,6 +177,11 @@ QString TfmTotalRent::sumPay() const
 
 void TfmTotalRent::updateSums()
 {
+    if (m_filler->listing() || m_partial) {
+        m_sumDeposit->setText(m_partial ? QString() : QStringLiteral("읽는 중…"));
+        m_sumPay->setText(m_partial ? QString() : QStringLiteral("읽는 중…"));
+        return;
+    }
     Money deposit, pay;
     for (int r = 0; r < m_model->rowCount(); ++r) {
         deposit += valueMoney(m_model->value(r, QStringLiteral("DEPOSIKEUM")));
@@ -176,6 +189,24 @@ void TfmTotalRent::updateSums()
     }
     m_sumDeposit->setText(formatNumber(deposit, QStringLiteral("#,0")));
     m_sumPay->setText(formatNumber(pay, QStringLiteral("#,0")));
+}
+
+bool TfmTotalRent::refreshRow(int row, const QString &seq)
+{
+    if (m_filler->listing()) return false;
+    DbRows fresh;
+    try {
+        fresh = m_ctx.dm.AdoConnR.query(m_listSql + QStringLiteral(" and SEQNO=?"), {seq});
+    } catch (const DbError &) {
+        return false;
+    }
+    if (fresh.isEmpty()) return false; // deleted, or no longer in the period or filters
+    // Its place in the order (end day, descending) is unchanged only when its end day is.
+    if (fresh.text(0, QStringLiteral("ENDDAY")) != m_model->text(row, QStringLiteral("ENDDAY"))) return false;
+    m_model->updateRow(row, fresh);
+    GridJaeKo->setCurrentRowIndex(row);
+    updateSums();
+    return true;
 }
 
 bool TfmTotalRent::search()
@@ -203,9 +234,13 @@ bool TfmTotalRent::search()
     const QString client = TrimText(EdEnterName->text()), car = TrimText(EdCarNo->text());
     if (!client.isEmpty()) sql += QStringLiteral(" and EnterName=") + QuotedText(client);
     if (!car.isEmpty()) sql += QStringLiteral(" and CarNo=") + QuotedText(car);
+    m_listSql = sql;
     sql += QStringLiteral(" order by EndDay DESC");
+    // The first rows show at once, the rest arrive while the window goes on;
+    // the sums are shown when every row is in.
+    m_partial = false;
     try {
-        m_model->setRows(m_ctx.dm.AdoConnR.query(sql));
+        m_filler->start(m_ctx.dm.AdoConnR, sql);
     } catch (const DbError &e) {
         m_ctx.prompt.message(e.message());
         return false;
@@ -223,6 +258,7 @@ void TfmTotalRent::clearFilters()
     EdEnterName->clear();
     EdCarNo->clear();
     edCarName->clear();
+    m_filler->stop();
     m_model->setRows(DbRows());
     m_searched = false;
     updateSums();
@@ -230,6 +266,7 @@ void TfmTotalRent::clearFilters()
 
 void TfmTotalRent::print()
 {
+    if (!m_filler->finish() || m_partial) return; // the list is printed whole or not at all
     printRentalList(m_ctx, m_searched, m_model, GridJaeKo, TFmPrRent(), QStringLiteral("임대 현황"));
 }
 
@@ -242,7 +279,9 @@ void TfmTotalRent::editRow(int row)
         runCard(card);
     }
     // Back on the same contract, and the entry screen shows the change too.
-    if (m_searched) {
+    // A contract that still belongs in the list at the same place is changed
+    // where it stands; otherwise the list is read again.
+    if (m_searched && !refreshRow(row, seq)) {
         search();
         const int r = m_model->find(QStringLiteral("SEQNO"), seq);
         if (r >= 0) GridJaeKo->setCurrentRowIndex(r);

@@ -12,6 +12,7 @@ namespace dovra {
 class DataGrid;
 class DateEdit;
 class KeyNav;
+class ListFiller;
 class PickList;
 class RowsModel;
 class TFmCarRentEdit;
@@ -38,6 +39,8 @@ protected:
 
 private:
     void updateSums();
+    // After the card changed a contract: its row read again in place; false when the list must be read again.
+    bool refreshRow(int row, const QString &seq);
 
     ScreenContext m_ctx;
     DateEdit *deStartDay;
@@ -54,6 +57,9 @@ private:
     VehiclePicker *m_vehicles;
     KeyNav *m_nav;
     bool m_searched = false;
+    ListFiller *m_filler;
+    bool m_partial = false; // the last list could not be read to its end
+    QString m_listSql; // the last search without its order
 };
 
 } // namespace dovra

@@ -11,10 +11,11 @@ void RowsModel::setColumns(QList<Column> columns)
     endResetModel();
 }
 
-void RowsModel::setRows(DbRows rows)
+void RowsModel::setRows(DbRows rows, int visible)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    m_visible = visible;
     m_fieldIndex.clear();
     for (const Column &c : m_columns) m_fieldIndex.append(m_rows.columnIndex(c.field));
     endResetModel();
@@ -39,7 +40,28 @@ int RowsModel::find(const QString &field, const QString &value) const
 
 int RowsModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    if (parent.isValid()) return 0;
+    return m_visible < 0 ? m_rows.size() : std::min(m_visible, m_rows.size());
+}
+
+void RowsModel::showRows(int count)
+{
+    const int now = rowCount();
+    count = std::min(count, m_rows.size());
+    if (count <= now) return;
+    beginInsertRows(QModelIndex(), now, count - 1);
+    m_visible = count;
+    endInsertRows();
+}
+
+void RowsModel::updateRow(int row, const DbRows &fresh)
+{
+    if (row < 0 || row >= m_rows.size() || fresh.isEmpty()) return;
+    for (int c = 0; c < fresh.columns.size(); ++c) {
+        const int at = m_rows.columnIndex(fresh.columns[c]);
+        if (at >= 0) m_rows.setValue(row, at, fresh.value(0, c));
+    }
+    if (row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int RowsModel::columnCount(const QModelIndex &parent) const

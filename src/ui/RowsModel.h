@@ -22,7 +22,13 @@ public:
     explicit RowsModel(QObject *parent = nullptr) : QAbstractTableModel(parent) {}
 
     void setColumns(QList<Column> columns);
-    void setRows(DbRows rows);
+    // The rows to show; visible: how many of them the grid shows so far
+    // (rows still arriving), -1 for all.
+    void setRows(DbRows rows, int visible = -1);
+    // Shows the rows up to count (the rows arrived meanwhile).
+    void showRows(int count);
+    // Replaces the values of a row with those of fresh's first row, by column name.
+    void updateRow(int row, const DbRows &fresh);
     const DbRows &rows() const { return m_rows; }
     QVariant value(int row, const QString &field) const { return m_rows.value(row, field); }
     QString text(int row, const QString &field) const { return m_rows.text(row, field); }
@@ -41,6 +47,7 @@ private:
     QList<Column> m_columns;
     QList<int> m_fieldIndex;
     DbRows m_rows;
+    int m_visible = -1;
 };
 
 } // namespace dovra

@@ -7,6 +7,7 @@
 #include "support/ScreenFixture.h"
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
+#include "ui/ListFiller.h"
 #include "ui/RowsModel.h"
 
 #include <QApplication>
@@ -343,4 +344,75 @@ TEST_F(Rentals, KeyboardFlowFromVehicleToSavedContract)
     EXPECT_EQ(text(QStringLiteral("SELECT STARTDAY || ' ' || ENDDAY || ' ' || ENTERNAME || ' ' || BIGO FROM CARRENT")),
               QStringLiteral("2024-03-01 2024-03-31 한빛건설 3월"));
     EXPECT_EQ(text(QStringLiteral("SELECT PAYKEUM FROM CARRENT")), QStringLiteral("1800000"));
+}
+
+// A long status list shows its first rows at once and the rest as they
+// arrive; when all are in, its order and sums are those of one read. A print
+// meanwhile prints it whole; an edit on the card changes its row in place.
+TEST_F(Rentals, LongStatusListArrivesInBatchesAndEndsAsOneRead)
+{
+    db().startTransaction();
+    for (int i = 0; i < 700; ++i)
+        db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, ENTERNAME, EXPCHK) "
+                                    "VALUES ('2024-01-01', ?, ?, '차', ?, ?, '한빛건설', 0)"),
+                     {QDate(2024, 1, 1).addDays(i % 200).toString(QStringLiteral("yyyy-MM-dd")), i % 2 ? QStringLiteral("서울1가1") : QStringLiteral("경기2나2"),
+                      QVariant::fromValue(Money::fromWon(1000 + i)), QVariant::fromValue(*Money::parse(QStringLiteral("%1.25").arg(i)))});
+    db().commit();
+    TfmTotalRent w(context());
+    w.findChild<DateEdit *>(QStringLiteral("deStartDay"))->setDateText(QStringLiteral("2024-01-01"));
+    w.findChild<DateEdit *>(QStringLiteral("DeEndDay"))->setDateText(QStringLiteral("2024-12-31"));
+    ASSERT_TRUE(w.search());
+    auto *filler = w.findChild<ListFiller *>();
+    ASSERT_TRUE(filler);
+    EXPECT_TRUE(filler->listing());
+    EXPECT_EQ(w.rowCount(), ListFiller::kFirstRows);
+    EXPECT_EQ(w.sumPay(), QStringLiteral("읽는 중…")); // no sum of part of the list
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !filler->listing(); }, 10000));
+    EXPECT_EQ(w.rowCount(), 700);
+    const DbRows once = db().query(QStringLiteral("SELECT SEQNO FROM CARRENT WHERE ENDDAY>='2024-01-01' AND ENDDAY<='2024-12-31' ORDER BY ENDDAY DESC"));
+    auto *grid = w.findChild<DataGrid *>(QStringLiteral("GridJaeKo"));
+    QStringList listed, read;
+    for (int r = 0; r < once.size(); ++r) {
+        listed << grid->rowsModel()->text(r, QStringLiteral("SEQNO"));
+        read << once.text(r, QStringLiteral("SEQNO"));
+    }
+    // Ties in the end day may come in any order, in one read as in batches: compare per end day.
+    auto byDay = [&](const QStringList &seqs) {
+        QStringList out;
+        for (const QString &s : seqs) out << text(QStringLiteral("SELECT ENDDAY FROM CARRENT WHERE SEQNO=") + s);
+        return out;
+    };
+    EXPECT_EQ(byDay(listed), byDay(read));
+    listed.sort();
+    read.sort();
+    EXPECT_EQ(listed, read);
+    EXPECT_EQ(w.sumDeposit(), QStringLiteral("944,650"));
+    EXPECT_EQ(w.sumPay(), QStringLiteral("244,825"));
+
+    // A print while rows are still arriving prints every row.
+    w.search();
+    EXPECT_TRUE(filler->listing());
+    w.print();
+    ASSERT_EQ(output.shown.size(), 1);
+    int printed = 0;
+    for (const ReportPage &p : output.shown[0].pages) printed += p.dataLines();
+    EXPECT_EQ(printed, 700);
+    EXPECT_FALSE(filler->listing());
+
+    // The card changes a contract: its row changes in place, the list is not read again.
+    const int row = 5;
+    const QString seq = grid->rowsModel()->text(row, QStringLiteral("SEQNO"));
+    w.runCard = [&](TFmCarRentEdit &card) {
+        card.card()->edBiGo->setText(QStringLiteral("고친 비고"));
+        EXPECT_TRUE(card.saveChanges());
+    };
+    QStringList statements;
+    db().statementObserver = [&](const QString &sql) { statements << sql; };
+    w.editRow(row);
+    db().statementObserver = nullptr;
+    EXPECT_EQ(grid->rowsModel()->text(row, QStringLiteral("SEQNO")), seq);
+    EXPECT_EQ(grid->rowsModel()->text(row, QStringLiteral("BIGO")), QStringLiteral("고친 비고"));
+    EXPECT_EQ(statements.filter(QStringLiteral("order by EndDay DESC")).size(), 0) << statements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(w.rowCount(), 700);
 }
