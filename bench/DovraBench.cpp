@@ -206,6 +206,8 @@ DbRows fetchAll(TDM &dm, const char *sql)
     return dm.AdoConnR.query(QString::fromLatin1(sql));
 }
 
+// A PDF of the same texts in the same ruled cells, drawn with the same PDF
+// engine and font: the least a ruled print of these rows can cost.
 int pdfFloor(TDM &dm, const QString &out)
 {
     const DbRows rows = fetchAll(dm, kStatusSql);
@@ -217,6 +219,7 @@ int pdfFloor(TDM &dm, const QString &out)
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(1200);
     QPainter p(&pdf);
+    p.setPen(QPen(Qt::black, 0.2 * pdf.resolution() / 25.4));
     QFont font(QStringLiteral("NanumGothic"));
     font.setPointSizeF(9);
     p.setFont(font);
@@ -229,7 +232,9 @@ int pdfFloor(TDM &dm, const QString &out)
         for (int c = 0; c < 7; ++c) {
             const QVariant v = rows.value(r, QLatin1String(fields[c]));
             const QString text = (c == 3 || c == 4) ? formatValue(v, QStringLiteral("#,0.##")) : valueText(v);
-            p.drawText(QRectF((10 + c * 27) * mm, y, 26 * mm, 6.5 * mm), Qt::AlignLeft | Qt::AlignVCenter, text);
+            const QRectF cell((10 + c * 27) * mm, y, 27 * mm, 6.5 * mm);
+            p.drawRect(cell); // the ruled form
+            p.drawText(cell.adjusted(0.8 * mm, 0, -0.8 * mm, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         }
     }
     p.end();
@@ -346,10 +351,10 @@ int pdfProgram(TDM &dm, const QString &out)
     const long base = rssKb("VmRSS:");
     QElapsedTimer t;
     t.start();
-    ReportDocument doc = buildGridReport(TFmPrRent(), DbRowsSource(rows));
+    ReportDocument doc = buildGridReport(TFmPrRent(), rows);
     doc.addPageFooters(QStringLiteral("도브라 렌탈"));
     saveReportPdf(doc, out);
-    std::printf("ms=%.3f base_kb=%ld rows=%d pages=%d\n", t.nsecsElapsed() / 1e6, base, rows.size(), int(doc.pages.size()));
+    std::printf("ms=%.3f base_kb=%ld rows=%d pages=%d\n", t.nsecsElapsed() / 1e6, base, rows.size(), doc.pageCount());
     return 0;
 }
 

@@ -183,7 +183,7 @@ void TFmExpirCheck::print()
     PrintRequest request = searchedListRequest(m_searched, m_model->rowCount(), DgSafe);
     const int k = kind();
     request.build = [this, k] {
-        ReportDocument doc = buildGridReport(TFmPrExpirCheck(k), DbRowsSource(m_model->rows()));
+        ReportDocument doc = buildGridReport(TFmPrExpirCheck(k), m_model->rows());
         doc.title = QStringLiteral("검사 및 보험 만료 목록");
         return doc;
     };

@@ -145,7 +145,7 @@ bool TFmBoHeomSt::preview()
     request.reconnectMessage = kProbeFailed;
     const QString dateLine = reportDateLine(dateToText(QDate::currentDate()));
     request.build = [&rows, dateLine] {
-        ReportDocument doc = buildGridReport(TFmPrBoHem(dateLine), DbRowsSource(rows));
+        ReportDocument doc = buildGridReport(TFmPrBoHem(dateLine), rows);
         doc.title = QStringLiteral("보험가입현황 출력물");
         return doc;
     };
@@ -292,7 +292,7 @@ void TFmBoNapbuDate::print()
     PrintRequest request = searchedListRequest(m_searched, m_model->rowCount(), GridNapbu);
     const QString dateLine = reportDateLine(dateToText(QDate::currentDate()));
     request.build = [this, dateLine] {
-        ReportDocument doc = buildGridReport(TFmPrBoNapbuDate(dateLine), DbRowsSource(m_model->rows()));
+        ReportDocument doc = buildGridReport(TFmPrBoNapbuDate(dateLine), m_model->rows());
         doc.title = QStringLiteral("보험 납부일자 출력");
         return doc;
     };

@@ -41,7 +41,7 @@ void printRentalList(ScreenContext &context, bool searched, const RowsModel *mod
 {
     PrintRequest request = searchedListRequest(searched, model->rowCount(), grid);
     request.build = [model, &form, &jobTitle] {
-        ReportDocument doc = buildGridReport(form, DbRowsSource(model->rows()));
+        ReportDocument doc = buildGridReport(form, model->rows());
         doc.title = jobTitle;
         return doc;
     };

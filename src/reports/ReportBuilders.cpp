@@ -1,4 +1,7 @@
 #include "ReportBuilders.h"
+#include "ReportOutput.h"
+
+#include <memory>
 
 #include "data/DbRows.h"
 #include "data/NumberFormat.h"
@@ -68,67 +71,93 @@ QString reportCellText(const ReportColumn &column, const RowSource &rows, int ro
     return column.format.isEmpty() ? valueText(v) : formatValue(v, column.format);
 }
 
+namespace {
+
+// Page `index` of a ruled form: every page holds exactly rowsPerPage rows;
+// past the last source row the rows print empty.
+ReportPage gridPage(const GridReportForm &form, const RowSource &rows, const QSizeF &paper, int index)
+{
+    const qreal width = paper.width() - 2 * kMargin;
+    const QList<qreal> widths = columnWidths(form.columns, width);
+    const int pageSize = std::max(1, form.rowsPerPage);
+    ReportPage page;
+    const qreal y = pageHeader(page, form.title, form.headerLeft, form.headerRight, width, true);
+    const qreal available = paper.height() - kMargin - kFooterSpace - y;
+    const qreal rowH = std::min<qreal>(9, available / (pageSize + 1));
+    qreal x = kMargin;
+    for (int c = 0; c < form.columns.size(); ++c) {
+        const QRectF cell(x, y, widths[c], rowH);
+        page.items.append(reportBox(ReportItem::Role::Caption, cell));
+        ReportItem t = reportText(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), form.columns[c].title, 9, true,
+                                  Qt::AlignCenter);
+        t.column = c;
+        page.items.append(t);
+        x += widths[c];
+    }
+    const qreal top = y + rowH;
+    const int n = rows.count();
+    for (int i = 0; i < pageSize; ++i) {
+        const int current = index * pageSize + i;
+        const bool filled = current < n;
+        const qreal rowY = top + i * rowH;
+        x = kMargin;
+        for (int c = 0; c < form.columns.size(); ++c) {
+            const QRectF cell(x, rowY, widths[c], rowH);
+            page.items.append(reportBox(ReportItem::Role::Detail, cell));
+            ReportItem t = reportText(ReportItem::Role::Detail, cell.adjusted(0.8, 0, -0.8, 0),
+                                      filled ? reportCellText(form.columns[c], rows, current, current + 1) : QString(), 9, false,
+                                      alignFor(form.columns[c]));
+            t.dataRow = filled ? current : -1;
+            t.column = c;
+            page.items.append(t);
+            x += widths[c];
+        }
+    }
+    // The end rule closes every page's grid.
+    page.items.append(line(kMargin, top + pageSize * rowH, kMargin + width, 0.5));
+    return page;
+}
+
+int gridPageCount(const GridReportForm &form, int rows)
+{
+    const int pageSize = std::max(1, form.rowsPerPage);
+    return std::max(1, (rows + pageSize - 1) / pageSize);
+}
+
+// The rows a made-on-paint report keeps: a copy sharing the fetched storage.
+class OwnRowsSource : public RowSource {
+public:
+    explicit OwnRowsSource(DbRows rows) : m_rows(std::move(rows)) {}
+    int count() const override { return m_rows.size(); }
+    QVariant value(int row, const QString &field) const override { return m_rows.value(row, field); }
+
+private:
+    DbRows m_rows;
+};
+
+} // namespace
+
 ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows)
 {
     ReportDocument doc;
     doc.title = form.title;
     doc.orientation = form.orientation;
     const QSizeF paper = doc.paperMm();
-    const qreal width = paper.width() - 2 * kMargin;
-    const QList<qreal> widths = columnWidths(form.columns, width);
-    const int pageSize = std::max(1, form.rowsPerPage);
+    const int count = gridPageCount(form, rows.count());
+    for (int i = 0; i < count; ++i) doc.pages.append(gridPage(form, rows, paper, i));
+    return doc;
+}
 
-    qreal top = 0, rowH = 0;
-    auto newPage = [&] {
-        doc.pages.append(ReportPage());
-        ReportPage &page = doc.pages.last();
-        const qreal y = pageHeader(page, form.title, form.headerLeft, form.headerRight, width, true);
-        const qreal available = paper.height() - kMargin - kFooterSpace - y;
-        rowH = std::min<qreal>(9, available / (pageSize + 1));
-        qreal x = kMargin;
-        for (int c = 0; c < form.columns.size(); ++c) {
-            const QRectF cell(x, y, widths[c], rowH);
-            page.items.append(reportBox(ReportItem::Role::Caption, cell));
-            ReportItem t = reportText(ReportItem::Role::Caption, cell.adjusted(0.8, 0, -0.8, 0), form.columns[c].title, 9, true,
-                                Qt::AlignCenter);
-            t.column = c;
-            page.items.append(t);
-            x += widths[c];
-        }
-        top = y + rowH;
-    };
-
-    // The row counter of the ruled form: every page holds exactly pageSize
-    // rows; past the last source row the rows print empty.
-    const int n = rows.count();
-    int counter = 0, current = 0;
-    newPage();
-    for (;;) {
-        ++counter;
-        ReportPage &page = doc.pages.last();
-        const qreal y = top + (counter - 1) * rowH;
-        const bool filled = current < n;
-        qreal x = kMargin;
-        for (int c = 0; c < form.columns.size(); ++c) {
-            const QRectF cell(x, y, widths[c], rowH);
-            page.items.append(reportBox(ReportItem::Role::Detail, cell));
-            ReportItem t = reportText(ReportItem::Role::Detail, cell.adjusted(0.8, 0, -0.8, 0),
-                                filled ? reportCellText(form.columns[c], rows, current, current + 1) : QString(), 9,
-                                false, alignFor(form.columns[c]));
-            t.dataRow = filled ? current : -1;
-            t.column = c;
-            page.items.append(t);
-            x += widths[c];
-        }
-        if (filled) ++current;
-        if (counter == pageSize) {
-            // The end rule closes every page's grid.
-            page.items.append(line(kMargin, top + pageSize * rowH, kMargin + width, 0.5));
-            if (current >= n) break;
-            counter = 0;
-            newPage();
-        }
-    }
+ReportDocument buildGridReport(const GridReportForm &form, const DbRows &rows)
+{
+    const int count = gridPageCount(form, rows.size());
+    if (count <= kMadeOnPaint) return buildGridReport(form, DbRowsSource(rows));
+    ReportDocument doc;
+    doc.title = form.title;
+    doc.orientation = form.orientation;
+    doc.madePages = count;
+    auto source = std::make_shared<OwnRowsSource>(rows);
+    doc.makePage = [form, source, paper = doc.paperMm()](int i) { return gridPage(form, *source, paper, i); };
     return doc;
 }
 

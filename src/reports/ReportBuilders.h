@@ -6,6 +6,8 @@
 
 namespace dovra {
 
+class DbRows;
+
 // Kind B: a ruled form with exactly rowsPerPage rows on every page; the last
 // page is filled up with empty ruled rows.
 struct GridReportForm {
@@ -17,6 +19,10 @@ struct GridReportForm {
     QStringList headerRight;  // e.g. a date line
 };
 ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows);
+// The same over fetched rows; a report of more than kMadeOnPaint pages keeps
+// a copy of the rows (sharing their storage) and makes each page when it is painted.
+constexpr int kMadeOnPaint = 20;
+ReportDocument buildGridReport(const GridReportForm &form, const DbRows &rows);
 
 // Kind A: a bound report over the rows as they come, with a page header on
 // every page (or the title once and the captions on every page), optional

@@ -65,25 +65,41 @@ QSizeF ReportDocument::paperMm() const
     return orientation == QPageLayout::Portrait ? QSizeF(210, 297) : QSizeF(297, 210);
 }
 
-void ReportDocument::addPageFooters(const QString &companyName)
+void ReportDocument::appendFooter(ReportPage &page, int i) const
 {
     const QSizeF paper = paperMm();
     const qreal margin = 12;
-    for (int i = 0; i < pages.size(); ++i) {
-        const QRectF band(margin, paper.height() - margin - 6, paper.width() - 2 * margin, 6);
-        ReportItem page;
-        page.role = ReportItem::Role::PageNumber;
-        page.rect = band;
-        page.text = QStringLiteral("- %1 -").arg(i + 1);
-        page.fontPt = 8;
-        page.align = Qt::AlignLeft | Qt::AlignVCenter;
-        ReportItem company = page;
-        company.role = ReportItem::Role::Company;
-        company.text = companyName;
-        company.align = Qt::AlignRight | Qt::AlignVCenter;
-        pages[i].items.append(page);
-        pages[i].items.append(company);
+    const QRectF band(margin, paper.height() - margin - 6, paper.width() - 2 * margin, 6);
+    ReportItem number;
+    number.role = ReportItem::Role::PageNumber;
+    number.rect = band;
+    number.text = QStringLiteral("- %1 -").arg(i + 1);
+    number.fontPt = 8;
+    number.align = Qt::AlignLeft | Qt::AlignVCenter;
+    ReportItem company = number;
+    company.role = ReportItem::Role::Company;
+    company.text = m_company;
+    company.align = Qt::AlignRight | Qt::AlignVCenter;
+    page.items.append(number);
+    page.items.append(company);
+}
+
+void ReportDocument::addPageFooters(const QString &companyName)
+{
+    m_company = companyName;
+    if (makePage) {
+        m_footers = true; // added to each page as it is made
+        return;
     }
+    for (int i = 0; i < pages.size(); ++i) appendFooter(pages[i], i);
+}
+
+ReportPage ReportDocument::page(int i) const
+{
+    if (!makePage) return pages.value(i);
+    ReportPage made = makePage(i);
+    if (m_footers) appendFooter(made, i);
+    return made;
 }
 
 ReportDocument ReportDocument::join(const QList<ReportDocument> &sections)
@@ -92,7 +108,8 @@ ReportDocument ReportDocument::join(const QList<ReportDocument> &sections)
     if (sections.isEmpty()) return out;
     out.title = sections.first().title;
     out.orientation = sections.first().orientation;
-    for (const ReportDocument &s : sections) out.pages.append(s.pages);
+    for (const ReportDocument &s : sections)
+        for (int i = 0; i < s.pageCount(); ++i) out.pages.append(s.page(i));
     return out;
 }
 

@@ -47,12 +47,25 @@ struct ReportDocument {
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<ReportPage> pages;
+    // A long report is not kept page by page: makePage makes page i when it
+    // is painted (pages then stays empty and madePages says how many).
+    int madePages = 0;
+    std::function<ReportPage(int)> makePage;
+
+    int pageCount() const { return makePage ? madePages : int(pages.size()); }
+    // Page i as it prints, its footer included.
+    ReportPage page(int i) const;
 
     QSizeF paperMm() const;
     // Page number (left) and company name (right) at the foot of every page.
     void addPageFooters(const QString &companyName);
     // Joins section reports into one document (the first one's orientation wins).
     static ReportDocument join(const QList<ReportDocument> &sections);
+
+private:
+    void appendFooter(ReportPage &page, int i) const;
+    bool m_footers = false;
+    QString m_company;
 };
 
 // The opener's rows, read in place: a report never copies the list.

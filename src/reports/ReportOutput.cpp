@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QToolBar>
 
+#include <optional>
+
 namespace dovra {
 
 namespace {
@@ -25,14 +27,18 @@ namespace {
 // put them. No blank is drawn as a glyph: the PDF writer names a font's
 // blank glyph by the lowest character that maps to it, which in some fonts
 // is a control character, and a saved PDF's text would then read "임대\x01현황".
-void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QString &text)
+void drawWords(QPainter &painter, const QFontMetricsF &metrics, const QRectF &r, Qt::Alignment align, const QString &text)
 {
-    const QFontMetricsF metrics(painter.font(), painter.device());
+    const int vertical = int(align & Qt::AlignVertical_Mask);
+    if (!text.contains(QLatin1Char(' '))) {
+        // One word: where the whole line goes.
+        painter.drawText(r, int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+        return;
+    }
     const qreal width = metrics.horizontalAdvance(text);
     qreal left = r.left();
     if (align & Qt::AlignRight) left = r.right() - width;
     else if (align & Qt::AlignHCenter) left = r.left() + (r.width() - width) / 2;
-    const int vertical = int(align & Qt::AlignVertical_Mask);
     int start = 0;
     while (start < text.size()) {
         while (start < text.size() && text.at(start) == QLatin1Char(' ')) ++start;
@@ -55,6 +61,10 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
     auto px = [pxPerMm](const QRectF &r) {
         return QRectF(r.x() * pxPerMm, r.y() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
     };
+    // One font per size and weight, set only when it changes.
+    int fontPixels = -1;
+    bool fontBold = false;
+    std::optional<QFontMetricsF> metrics;
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Kind::Line: {
@@ -73,19 +83,25 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
             break;
         case ReportItem::Kind::Text: {
             if (item.text.isEmpty()) break;
-            QFont font(QStringLiteral("NanumGothic"));
             // Point sizes are physical: 1 pt = 25.4 / 72 mm.
-            font.setPixelSize(std::max(1, qRound(item.fontPt * 25.4 / 72.0 * pxPerMm)));
-            font.setBold(item.bold);
-            painter.setFont(font);
+            const int pixels = std::max(1, qRound(item.fontPt * 25.4 / 72.0 * pxPerMm));
+            if (pixels != fontPixels || item.bold != fontBold || !metrics) {
+                QFont font(QStringLiteral("NanumGothic"));
+                font.setPixelSize(pixels);
+                font.setBold(item.bold);
+                painter.setFont(font);
+                metrics.emplace(painter.font(), painter.device());
+                fontPixels = pixels;
+                fontBold = item.bold;
+            }
             painter.setPen(Qt::black);
             const QRectF r = px(item.rect);
             // One line: a stored line break or tab shows as a blank.
             QString line = item.text;
             for (QChar &c : line)
                 if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
-            const QString shown = painter.fontMetrics().elidedText(line, Qt::ElideRight, int(r.width()));
-            drawWords(painter, r, item.align, shown);
+            const QString shown = metrics->horizontalAdvance(line) <= r.width() ? line : metrics->elidedText(line, Qt::ElideRight, r.width());
+            drawWords(painter, *metrics, r, item.align, shown);
             break;
         }
         }
@@ -100,9 +116,9 @@ void paintReport(const ReportDocument &doc, QPrinter &printer)
     printer.setDocName(doc.title);
     QPainter painter(&printer);
     const qreal pxPerMm = printer.resolution() / 25.4;
-    for (int i = 0; i < doc.pages.size(); ++i) {
+    for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) printer.newPage();
-        paintReportPage(painter, doc.pages[i], pxPerMm);
+        paintReportPage(painter, doc.page(i), pxPerMm);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SheetExport.h"
 
+#include "data/ByteText.h"
+
 #include "data/ProcessSignals.h"
 
 #include "data/Cp949.h"
@@ -36,10 +38,10 @@ QByteArray excelFormat(const QString &format)
     return f.toUtf8();
 }
 
+// A column's width in CP949 bytes, counted from the characters (no conversion).
 double widthOf(const QString &text)
 {
-    const qsizetype bytes = cp949Length(text);
-    return double(bytes < 0 ? text.size() * 2 : bytes);
+    return double(textBytes(text));
 }
 
 } // namespace

@@ -708,7 +708,7 @@ void TFmCarAdd::printRegister(bool preview)
     request.rowCount = QyCar->rowCount();
     request.grid = GridCar;
     request.preview = preview;
-    request.build = [this] { return buildGridReport(TFmPrCarAdd(), DbRowsSource(QyCar->rows())); };
+    request.build = [this] { return buildGridReport(TFmPrCarAdd(), QyCar->rows()); };
     runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
 }
 
@@ -732,7 +732,7 @@ void TFmCarAdd::printInspections()
     PrintRequest request;
     request.rowCount = rows.size();
     request.emptyMessage = QStringLiteral("출력할 자료가 없습니다.");
-    request.build = [&rows] { return buildGridReport(TFmPrGumsaCheck(), DbRowsSource(rows)); };
+    request.build = [&rows] { return buildGridReport(TFmPrGumsaCheck(), rows); };
     runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
 }
 

@@ -105,6 +105,38 @@ TEST(GridReport, FixedRowsPerPageAndPadding)
     EXPECT_EQ(doc.pages[1].itemsWithRole(ReportItem::Role::Title).value(0).text, QStringLiteral("차량 등록 현황"));
 }
 
+// A long ruled report is made a page at a time as it is painted, from its
+// own copy of the rows; each page equals the one the whole report would hold.
+TEST(GridReport, LongReportsAreMadeWhenPaintedAndEqualTheWholeOne)
+{
+    auto shown = [](const ReportPage &page) {
+        QStringList out;
+        for (const ReportItem &i : page.items)
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6,%7,%8,%9")
+                       .arg(int(i.kind)).arg(int(i.role)).arg(i.text).arg(i.dataRow).arg(i.column)
+                       .arg(i.rect.x()).arg(i.rect.y()).arg(i.rect.width()).arg(i.rect.height());
+        return out;
+    };
+    const int n = 20 * (kMadeOnPaint + 5) + 7;
+    auto rows = std::make_unique<DbRows>(numbered(n));
+    ReportDocument whole = buildGridReport(gridForm(20), DbRowsSource(*rows));
+    ReportDocument made = buildGridReport(gridForm(20), *rows);
+    rows->setValue(0, 1, QStringLiteral("바뀜")); // later changes of the list do not reach the report
+    rows.reset();                                  // nor does the list's end
+    EXPECT_TRUE(made.pages.isEmpty());
+    ASSERT_EQ(made.pageCount(), int(whole.pages.size()));
+    EXPECT_EQ(made.pageCount(), kMadeOnPaint + 6);
+    whole.addPageFooters(QStringLiteral("도브라 렌탈"));
+    made.addPageFooters(QStringLiteral("도브라 렌탈"));
+    for (int i = 0; i < made.pageCount(); ++i) EXPECT_EQ(shown(made.page(i)), shown(whole.page(i))) << "page " << i;
+    EXPECT_EQ(made.page(made.pageCount() - 1).itemsWithRole(ReportItem::Role::PageNumber).value(0).text,
+              QStringLiteral("- %1 -").arg(made.pageCount()));
+    // A short list keeps its pages.
+    EXPECT_EQ(buildGridReport(gridForm(20), numbered(40)).pages.size(), 2);
+    // Joined with others, its pages are all there.
+    EXPECT_EQ(ReportDocument::join({made, buildGridReport(gridForm(20), numbered(1))}).pages.size(), kMadeOnPaint + 7);
+}
+
 TEST(BandReport, GroupSubtotalsAndGrandTotalAreExact)
 {
     DbRows rows;
