@@ -56,7 +56,22 @@ void drawWords(QPainter &painter, const QFontMetricsF &metrics, const QRectF &r,
 
 } // namespace
 
+namespace {
+// Widths of texts already measured in a font, kept over the pages of one
+// print: dates, names and amounts come back again and again.
+using TextWidths = QHash<quint64, QHash<QString, qreal>>;
+
+void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWidths &widths);
+} // namespace
+
 void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
+{
+    TextWidths widths;
+    paintPage(painter, page, pxPerMm, widths);
+}
+
+namespace {
+void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWidths &widths)
 {
     auto px = [pxPerMm](const QRectF &r) {
         return QRectF(r.x() * pxPerMm, r.y() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
@@ -65,6 +80,7 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
     int fontPixels = -1;
     bool fontBold = false;
     std::optional<QFontMetricsF> metrics;
+    QHash<QString, qreal> *known = nullptr;
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Kind::Line: {
@@ -93,14 +109,22 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
                 metrics.emplace(painter.font(), painter.device());
                 fontPixels = pixels;
                 fontBold = item.bold;
+                known = &widths[(quint64(quint32(pixels)) << 1) | quint64(item.bold)];
             }
-            painter.setPen(Qt::black);
+            // Text needs only the colour: the rules' pen, already black, is kept (no state change in the file).
+            if (painter.pen().color() != Qt::black || painter.pen().style() != Qt::SolidLine) painter.setPen(Qt::black);
             const QRectF r = px(item.rect);
             // One line: a stored line break or tab shows as a blank.
             QString line = item.text;
-            for (QChar &c : line)
-                if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
-            const QString shown = metrics->horizontalAdvance(line) <= r.width() ? line : metrics->elidedText(line, Qt::ElideRight, r.width());
+            if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\t')))
+                for (QChar &c : line)
+                    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
+            auto width = known->constFind(line);
+            if (width == known->constEnd()) {
+                if (known->size() > 50000) known->clear(); // bounded, whatever the print
+                width = known->insert(line, metrics->horizontalAdvance(line));
+            }
+            const QString shown = *width <= r.width() ? line : metrics->elidedText(line, Qt::ElideRight, r.width());
             drawWords(painter, *metrics, r, item.align, shown);
             break;
         }
@@ -108,8 +132,11 @@ void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
     }
 }
 
+} // namespace
+
 void paintReport(const ReportDocument &doc, QPrinter &printer)
 {
+    TextWidths widths;
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(doc.orientation);
     printer.setFullPage(true);
@@ -118,7 +145,7 @@ void paintReport(const ReportDocument &doc, QPrinter &printer)
     const qreal pxPerMm = printer.resolution() / 25.4;
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) printer.newPage();
-        paintReportPage(painter, doc.page(i), pxPerMm);
+        paintPage(painter, doc.page(i), pxPerMm, widths);
     }
 }
 
