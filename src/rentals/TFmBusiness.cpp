@@ -14,6 +14,7 @@
 #include "reports/SheetExport.h"
 #include "ui/CloseScreen.h"
 #include "ui/DataGrid.h"
+#include "ui/ListFiller.h"
 #include "ui/InputLimits.h"
 #include "ui/KeyNav.h"
 #include "ui/Messages.h"
@@ -175,6 +176,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
 
     m_model = new RowsModel(this);
     m_model->setColumns(clientColumns());
+    m_filler = new ListFiller(m_model, this);
     GridUpChe = new DataGrid;
     GridUpChe->setObjectName(QStringLiteral("GridUpChe"));
     GridUpChe->setModel(m_model);
@@ -207,8 +209,10 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
 
 bool TFmBusiness::reload()
 {
+    // The first clients show at once, the rest arrive while the window goes on;
+    // whatever looks through the whole list reads the rest first (wholeList).
     try {
-        m_model->setRows(m_ctx.dm.AdoConnR.query(QStringLiteral("select * from Business Order by  CarNo")));
+        m_filler->start(m_ctx.dm.AdoConnR, QStringLiteral("select * from Business Order by  CarNo"));
         m_listOpen = true;
         GridUpChe->setCurrentRowIndex(0);
         return true;
@@ -216,6 +220,11 @@ bool TFmBusiness::reload()
         m_listOpen = false;
         return false;
     }
+}
+
+void TFmBusiness::wholeList()
+{
+    m_filler->finish();
 }
 
 int TFmBusiness::currentRow() const
@@ -276,6 +285,7 @@ void TFmBusiness::search()
 {
     const QString wanted = EdSearUpChe->text().trimmed();
     if (wanted.isEmpty()) return;
+    wholeList();
     GridUpChe->setUpdatesEnabled(false);
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QString name = m_model->text(r, QStringLiteral("CARNO"));
@@ -290,6 +300,7 @@ void TFmBusiness::search()
 
 void TFmBusiness::moveToCustNo(const QString &custNo)
 {
+    wholeList();
     const int r = m_model->find(QStringLiteral("CUSTNO"), custNo);
     if (r >= 0) GridUpChe->setCurrentRowIndex(r);
 }
@@ -323,6 +334,7 @@ void TFmBusiness::save(bool modify)
         // The client loaded into the card is written, whatever row the list is on.
         const QString old = m_loadedName;
         int row = -1;
+        wholeList();
         for (int r = 0; r < m_model->rowCount() && row < 0; ++r)
             if (m_model->text(r, QStringLiteral("CARNO")) == old) row = r;
         if (name != old.trimmed()
@@ -412,6 +424,7 @@ void TFmBusiness::deleteClient()
         return;
     }
     reload();
+    wholeList();
     const int r = m_model->find(QStringLiteral("CUSTNO"), next);
     if (r >= 0) loadClient(r);
     else clearCard();
@@ -435,6 +448,7 @@ QString TFmBusiness::exportSheet()
         s.columns.append({m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), false, {}});
         fields << QStringList({"CARNO", "TEL", "FAX", "NAME", "SAUPJANO", "EMAIL", "UPTE", "JONGMOK", "ETCTEL", "ADDR", "MANAGER", "COMMENT"})[c];
     }
+    wholeList();
     const DbRows &rows = m_model->rows();
     s.rowCount = rows.size();
     s.cell = [&rows, fields](int r, int c) { return rows.value(r, fields[c]); };
@@ -496,6 +510,7 @@ void TFmBusiness::openPhotos()
         photos.exec();
     }
     reload();
+    wholeList();
     const int again = m_model->find(QStringLiteral("CUSTNO"), custNo);
     if (again >= 0) loadClient(again);
 }

@@ -11,6 +11,7 @@ class QLineEdit;
 namespace dovra {
 
 class DataGrid;
+class ListFiller;
 class KeyNav;
 class RowsModel;
 
@@ -27,6 +28,8 @@ public:
     std::function<void(const QString &client)> openPhotoScreen;
 
     bool reload();
+    // Reads the clients not listed yet (before looking through the whole list).
+    void wholeList();
     void loadClient(int row);
     void search();
     void save(bool modify);
@@ -70,6 +73,7 @@ private:
     KeyNav *m_nav;
     bool m_listOpen = false;
     QString m_loadedName; // the client whose data the card holds (what a modify writes)
+    ListFiller *m_filler = nullptr;
 };
 
 } // namespace dovra

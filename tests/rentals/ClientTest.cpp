@@ -4,6 +4,7 @@
 #include "support/ScreenFixture.h"
 #include "support/Xlsx.h"
 #include "ui/DataGrid.h"
+#include "ui/ListFiller.h"
 #include "ui/RowsModel.h"
 
 #include <QDir>
@@ -205,4 +206,34 @@ TEST_F(Clients, GradeBCannotChangeTheRegister)
     for (const char *name : {"AddBtn", "SaveBtn", "BtnClear", "DelBtn"})
         EXPECT_FALSE(w->findChild<QPushButton *>(QLatin1String(name))->isEnabled()) << name;
     EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("Btn_Excel"))->isEnabled());
+}
+
+// A long client list shows its first clients at once; a search, a save and
+// an export look through all of them, arrived or not.
+TEST_F(Clients, LongListArrivesWhileTheSearchSeesEveryClient)
+{
+    db().startTransaction();
+    for (int i = 0; i < 400; ++i)
+        db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES (?, ?)"),
+                     {QStringLiteral("거래처 %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2024-01-01-%1").arg(i + 1, 5, 10, QLatin1Char('0'))});
+    db().commit();
+    auto w = open();
+    auto *filler = w->findChild<ListFiller *>();
+    auto *grid = w->findChild<DataGrid *>(QStringLiteral("GridUpChe"));
+    ASSERT_TRUE(filler && grid);
+    EXPECT_TRUE(filler->listing());
+    EXPECT_EQ(grid->model()->rowCount(), ListFiller::kFirstRows);
+    w->findChild<QLineEdit *>(QStringLiteral("EdSearUpChe"))->setText(QStringLiteral("거래처 399"));
+    w->search();
+    EXPECT_FALSE(filler->listing());
+    EXPECT_EQ(grid->model()->rowCount(), 400);
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("KeraeEdit"))->text(), QStringLiteral("거래처 399"));
+
+    w->reload();
+    EXPECT_TRUE(filler->listing());
+    QTemporaryDir dir;
+    prompt.fileAnswers = {dir.filePath(QStringLiteral("c.xlsx"))};
+    const QString path = w->exportSheet();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(test::readXlsx(path).cells.value(QStringLiteral("A403")), QStringLiteral("거래처 399"));
 }
