@@ -325,6 +325,7 @@ void TFmBusiness::save(bool modify)
         if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.length)) return;
     DbConnection &db = m_ctx.dm.AdoConnR;
     QString custNo, duplicate;
+    int modifiedRow = -1;
     std::function<void()> write;
     if (modify) {
         if (noClientLoaded() || m_loadedName.isEmpty()) {
@@ -343,6 +344,8 @@ void TFmBusiness::save(bool modify)
                                       QStringLiteral("질문"), Prompt::Button::No))
             return;
         custNo = m_model->text(row, QStringLiteral("CUSTNO"));
+        // Unrenamed, the client keeps its place in the list: its row is changed where it stands.
+        if (name == old.trimmed()) modifiedRow = row;
         QStringList assigned;
         for (const Field &f : std::as_const(m_fields)) assigned << columnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
         write = [&db, assigned, old] {
@@ -394,6 +397,17 @@ void TFmBusiness::save(bool modify)
     QString shown = custNo;
     CodeEdit->setText(shown.remove(QLatin1Char('-')));
     m_loadedName = name;
+    if (modifiedRow >= 0 && !custNo.isEmpty()) {
+        try {
+            const DbRows fresh = db.query(QStringLiteral("select * from Business where CustNo=?"), {custNo});
+            if (fresh.size() == 1) {
+                m_model->updateRow(modifiedRow, fresh);
+                GridUpChe->setCurrentRowIndex(modifiedRow);
+                return;
+            }
+        } catch (const DbError &) {
+        }
+    }
     reload();
     moveToCustNo(custNo);
 }

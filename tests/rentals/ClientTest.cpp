@@ -236,4 +236,16 @@ TEST_F(Clients, LongListArrivesWhileTheSearchSeesEveryClient)
     const QString path = w->exportSheet();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(test::readXlsx(path).cells.value(QStringLiteral("A403")), QStringLiteral("거래처 399"));
+
+    // A client changed without a new name changes in its row; the list is not read again.
+    w->loadClient(5);
+    edit(w.get(), "EdOfficeTel")->setText(QStringLiteral("02-111-2222"));
+    QStringList statements;
+    db().statementObserver = [&](const QString &sql) { statements << sql; };
+    w->save(true);
+    db().statementObserver = nullptr;
+    EXPECT_EQ(list(w.get())->text(5, QStringLiteral("TEL")), QStringLiteral("02-111-2222"));
+    EXPECT_EQ(list(w.get())->text(5, QStringLiteral("CARNO")), QStringLiteral("거래처 005"));
+    EXPECT_EQ(statements.filter(QStringLiteral("Order by")).size(), 0) << statements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(QStringLiteral("SELECT TEL FROM BUSINESS WHERE CARNO='거래처 005'")), QStringLiteral("02-111-2222"));
 }
