@@ -341,7 +341,8 @@ int fetchLayer(const QString &folder)
     QElapsedTimer t;
     t.start();
     const DbRows rows = fetchAll(dm, kStatusSql);
-    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, rows.size());
+    // held_kb: what the rows keep once the statement is done (the engine's sort space given back).
+    std::printf("ms=%.3f base_kb=%ld rows=%d held_kb=%ld\n", t.nsecsElapsed() / 1e6, base, rows.size(), rssKb("VmRSS:") - base);
     return 0;
 }
 
