@@ -1,4 +1,5 @@
 #include "ReportOutput.h"
+#include "ReportPreview.h"
 
 #include "data/DbError.h"
 #include "data/DbRows.h"
@@ -7,15 +8,11 @@
 #include "ui/Prompt.h"
 #include "ui/Widgets.h"
 
-#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
-#include <QToolBar>
 
 #include <optional>
 
@@ -160,28 +157,7 @@ bool saveReportPdf(const ReportDocument &doc, const QString &path)
 
 void QtReportOutput::preview(const ReportDocument &doc)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(doc.orientation);
-    QPrintPreviewDialog dialog(&printer, m_parent);
-    dialog.setWindowTitle(doc.title.isEmpty() ? QStringLiteral("미리 보기") : doc.title + QStringLiteral(" - 미리 보기"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&doc](QPrinter *p) { paintReport(doc, *p); });
-    if (auto *bar = dialog.findChild<QToolBar *>()) {
-        bar->addSeparator();
-        QAction *pdf = bar->addAction(QStringLiteral("PDF로 저장"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [this, &doc, &dialog] {
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            QString path = m_prompt.saveFileName(QStringLiteral("PDF로 저장"), folder + QLatin1Char('/') + doc.title + QStringLiteral(".pdf"),
-                                                 QStringLiteral("PDF 파일 (*.pdf)"));
-            if (path.isEmpty()) return;
-            if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-            if (!saveReportPdf(doc, path))
-                m_prompt.message(QStringLiteral("PDF 파일을 저장할 수 없습니다.\n\n") + path);
-            (void)dialog;
-        });
-    }
-    resizeWithinScreen(&dialog, QSize(1000, 760));
+    ReportPreview dialog(doc, m_prompt, m_parent);
     dialog.exec();
 }
 

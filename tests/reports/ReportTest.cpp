@@ -1,6 +1,7 @@
 #include "data/SqlText.h"
 #include "reports/ReportBuilders.h"
 #include "reports/ReportOutput.h"
+#include "reports/ReportPreview.h"
 #include "reports/VehiclePrints.h"
 #include "support/TestInstall.h"
 #include "ui/DataGrid.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QRegularExpression>
 #include <QDir>
@@ -372,6 +374,36 @@ TEST(ReportLayout, VehicleRegisterColumnsFitTypicalValues)
         ++checked;
     }
     EXPECT_GE(checked, 2 * 11);
+}
+
+// A preview of thousands of pages opens at once: it makes and draws only the
+// page it shows.
+TEST(ReportPreview, ALongReportMakesOnlyThePagesShown)
+{
+    ScriptedPrompt prompt;
+    DbRows rows = numbered(20 * 2000);
+    ReportDocument doc = buildGridReport(gridForm(20), rows);
+    doc.addPageFooters(QStringLiteral("도브라 렌탈"));
+    int made = 0;
+    const auto make = doc.makePage;
+    doc.makePage = [&made, make](int i) { ++made; return make(i); };
+    ReportPreview preview(doc, prompt);
+    preview.show();
+    QApplication::processEvents();
+    EXPECT_EQ(preview.pageText(), QStringLiteral("1 / 2000"));
+    QTest::keyClick(&preview, Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_EQ(preview.pageText(), QStringLiteral("2000 / 2000"));
+    QTest::keyClick(&preview, Qt::Key_PageUp);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QTest::keyClick(&preview, Qt::Key_PageDown); // no page after the last
+    QApplication::processEvents();
+    EXPECT_EQ(preview.currentPage(), 1999);
+    EXPECT_LE(made, 4);
+    preview.setFitWidth(true);
+    preview.resize(1100, 800);
+    QApplication::processEvents();
+    preview.grab().save(QStringLiteral(DOVRA_SCREENSHOTS "/preview-long.png"));
 }
 
 TEST(ReportPreview, ShowsThePagesInAModalWindow)
