@@ -22,7 +22,7 @@ namespace dovra {
 // One page, drawn for the size it is shown at and kept until the page or the size changes.
 class PageView : public QWidget {
 public:
-    PageView(const ReportDocument &doc) : m_doc(doc) { setObjectName(QStringLiteral("PreviewPage")); }
+    explicit PageView(const ReportDocument &doc) : m_doc(doc) { setObjectName(QStringLiteral("PreviewPage")); }
 
     void setPage(int index)
     {
@@ -41,14 +41,12 @@ public:
     bool fitWidth() const { return m_fitWidth; }
     void setViewport(QSize size)
     {
-        m_viewport = size;
         const QSizeF paper = m_doc.paperMm();
         const int w = std::max(100, size.width() - 24);
         const int h = m_fitWidth ? int(w * paper.height() / paper.width()) + 24 : std::max(100, size.height());
         resize(size.width(), h);
         m_image = QImage();
     }
-    int paintedCount = 0; // pages drawn, for the tests
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -68,7 +66,6 @@ protected:
             page.setRenderHint(QPainter::Antialiasing);
             page.setRenderHint(QPainter::TextAntialiasing);
             if (m_index >= 0 && m_index < m_doc.pageCount()) paintReportPage(page, m_doc.page(m_index), scale);
-            ++paintedCount;
         }
         const QPoint at((width() - pageSize.width()) / 2, 12);
         p.fillRect(QRect(at + QPoint(3, 3), pageSize), QColor(0x50, 0x50, 0x50));
@@ -79,7 +76,6 @@ private:
     const ReportDocument &m_doc;
     int m_index = 0;
     bool m_fitWidth = false;
-    QSize m_viewport;
     QImage m_image;
 };
 
