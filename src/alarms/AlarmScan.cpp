@@ -52,12 +52,16 @@ QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &tod
 
 void projectAlarmRows(TDM &dm, QList<AlarmRow> &rows, const QDate &today)
 {
-    QMap<QString, QList<OdometerReading>> readings; // one read per vehicle
+    QStringList cars;
+    for (const AlarmRow &r : std::as_const(rows))
+        if (odometerTrigger(r.Way, r.RunValue) >= 0) cars << r.CarNo;
+    cars.removeDuplicates();
+    if (cars.isEmpty()) return;
+    const QMap<QString, QList<OdometerReading>> readings = readOdometerReadings(dm.AdoConnR, cars, today.addDays(-90), today);
     for (AlarmRow &r : rows) {
         const qint64 trigger = odometerTrigger(r.Way, r.RunValue);
         if (trigger < 0) continue;
-        if (!readings.contains(r.CarNo)) readings[r.CarNo] = readOdometerReadings(dm.AdoConnR, r.CarNo, today.addDays(-90), today);
-        const QDate day = projectedOdometerDate(readings[r.CarNo], trigger, today);
+        const QDate day = projectedOdometerDate(readings.value(r.CarNo), trigger, today);
         r.Projected = day.isValid() ? dateToText(day) : QString();
     }
 }

@@ -44,20 +44,31 @@ QDate projectedOdometerDate(QList<OdometerReading> readings, qint64 trigger, con
     return {};
 }
 
-QList<OdometerReading> readOdometerReadings(DbConnection &db, const QString &carNo, const QDate &from, const QDate &to)
+QMap<QString, QList<OdometerReading>> readOdometerReadings(DbConnection &db, const QStringList &cars, const QDate &from,
+                                                           const QDate &to)
 {
-    const DbRows rows = db.query(
-        QStringLiteral("Select R.WorkDay, R.Mile From ("
-                       "Select WorkDay, Cast(Mile as Numeric(18,4)) as Mile From CarMile Where CarNo=? "
-                       "Union All Select WorkDay, CarMile From CarOil Where CarNo=? "
-                       "Union All Select WorkDay, Mile From CarFix Where CarNo=?) R "
-                       "Where R.WorkDay>=? and R.WorkDay<=? Order By R.WorkDay"),
-        {carNo, carNo, carNo, dateToText(from), dateToText(to)});
-    QList<OdometerReading> out;
-    for (int i = 0; i < rows.size(); ++i) {
-        const QString day = rows.text(i, QStringLiteral("WORKDAY")).trimmed();
-        if (!isDateText(day)) continue;
-        out.append({dateFromText(day), rows.money(i, QStringLiteral("MILE")).toDouble()});
+    QMap<QString, QList<OdometerReading>> out;
+    constexpr int kChunk = 300;
+    for (qsizetype at = 0; at < cars.size(); at += kChunk) {
+        const QStringList chunk = cars.mid(at, kChunk);
+        const QString marks = QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        QVariantList params;
+        for (int part = 0; part < 3; ++part)
+            for (const QString &car : chunk) params << car;
+        params << dateToText(from) << dateToText(to);
+        const DbRows rows = db.query(
+            QStringLiteral("Select R.CarNo, R.WorkDay, R.Mile From ("
+                           "Select CarNo, WorkDay, Cast(Mile as Numeric(18,4)) as Mile From CarMile Where CarNo in (%1) "
+                           "Union All Select CarNo, WorkDay, CarMile From CarOil Where CarNo in (%1) "
+                           "Union All Select CarNo, WorkDay, Mile From CarFix Where CarNo in (%1)) R "
+                           "Where R.WorkDay>=? and R.WorkDay<=?")
+                .arg(marks),
+            params);
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString day = rows.text(i, QStringLiteral("WORKDAY")).trimmed();
+            if (!isDateText(day)) continue;
+            out[rows.text(i, QStringLiteral("CARNO"))].append({dateFromText(day), rows.money(i, QStringLiteral("MILE")).toDouble()});
+        }
     }
     return out;
 }

@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
+#include <QStringList>
 #include <QString>
 
 namespace dovra {
@@ -23,9 +25,11 @@ struct OdometerReading {
 // a day more than ten years away.
 QDate projectedOdometerDate(QList<OdometerReading> readings, qint64 trigger, const QDate &today, int windowDays = 90);
 
-// The readings of a vehicle from the work records, the fuel log and the
-// repair log between two days (inclusive). Throws DbError.
-QList<OdometerReading> readOdometerReadings(DbConnection &db, const QString &carNo, const QDate &from, const QDate &to);
+// The readings of the vehicles from the work records, the fuel log and the
+// repair log between two days (inclusive), per vehicle, read in one statement
+// per 300 vehicles. Throws DbError.
+QMap<QString, QList<OdometerReading>> readOdometerReadings(DbConnection &db, const QStringList &cars, const QDate &from,
+                                                           const QDate &to);
 
 // The odometer trigger of an alarm row (RunValue of a "운행"/"마일" row), or -1.
 qint64 odometerTrigger(const QString &alarmWay, const QString &runValue);
