@@ -95,8 +95,7 @@ void TFmImport::chooseFile()
     const QString path = m_ctx.prompt.openFileName(QStringLiteral("가져올 파일"), folder,
                                                    QStringLiteral("엑셀/CSV 파일 (*.xlsx *.csv);;모든 파일 (*)"));
     if (path.isEmpty()) return;
-    // Back from the file dialog the keyboard belongs here again, on the next step.
-    activateWindow();
+    // Back from the file dialog the cursor goes to the next step.
     if (load(path)) m_import->setFocus();
     else m_kind->setFocus();
 }

@@ -7,6 +7,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace dovra {
 
@@ -57,8 +58,12 @@ QString runFileDialog(QWidget *parent, const QString &caption, const QString &pa
     dialog.setProxyModel(new KoreanFileList(&dialog));
     // Wide enough for the date column.
     resizeWithinScreen(&dialog, QSize(860, 500));
-    if (dialog.exec() != QDialog::Accepted) return QString();
-    return dialog.selectedFiles().value(0);
+    // The window that asked gets the keyboard back when the dialog closes
+    // (a desktop without a window manager would leave it with none).
+    const QPointer<QWidget> asking = QApplication::activeWindow();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (asking) asking->activateWindow();
+    return accepted ? dialog.selectedFiles().value(0) : QString();
 }
 } // namespace
 
