@@ -63,4 +63,9 @@ QString AmountText(Money value)
     return result;
 }
 
+QString ColumnSql(const QString &column)
+{
+    return column == QLatin1String("COMMENT") ? QStringLiteral("\"COMMENT\"") : column;
+}
+
 } // namespace dovra

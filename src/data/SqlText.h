@@ -22,6 +22,10 @@ QString NumberText(int32_t value);
 // point, no separators, no trailing zeros, no point for whole amounts.
 QString AmountText(Money value);
 
+// A column's name as a statement writes it: the one column named by a
+// reserved word (the clients' "COMMENT") in double quotes.
+QString ColumnSql(const QString &column);
+
 // The same trimming QuotedText applies (characters up to and including blank).
 QString TrimText(const QString &text);
 

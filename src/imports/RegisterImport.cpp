@@ -7,6 +7,7 @@
 #include "data/Serials.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
+#include "reports/SheetExport.h"
 #include "rentals/TFmBusiness.h"
 #include "services/LoginState.h"
 #include "ui/Inputs.h"
@@ -18,11 +19,10 @@ namespace dovra {
 
 namespace {
 
+// A title as the export writes it, blanks left out ("주  소" and "주소" match).
 QString titleKey(const QString &title)
 {
-    QString t = title;
-    const int paren = t.indexOf(QLatin1Char('('));
-    if (paren > 0) t = t.left(paren);
+    QString t = sheetColumnTitle(title);
     t.remove(QLatin1Char(' '));
     return t.trimmed();
 }
@@ -30,11 +30,6 @@ QString titleKey(const QString &title)
 QString table(ImportKind kind)
 {
     return kind == ImportKind::Vehicles ? QStringLiteral("CAR") : QStringLiteral("BUSINESS");
-}
-
-QString columnSql(const QString &column)
-{
-    return column == QLatin1String("COMMENT") ? QStringLiteral("\"COMMENT\"") : column;
 }
 
 } // namespace
@@ -166,7 +161,7 @@ int runImport(DbConnection &db, const ImportPlan &plan, const LoginState &login,
                 QVariantList values;
                 for (int i = 0; i < plan.fields.size(); ++i) {
                     const RegisterField &f = plan.fields[i];
-                    columns << columnSql(f.column);
+                    columns << ColumnSql(f.column);
                     marks << QStringLiteral("?");
                     if (f.money) values << QVariant::fromValue(Money::parse(row.values[i].isEmpty() ? QStringLiteral("0") : row.values[i]).value_or(Money()));
                     else values << row.values[i];

@@ -60,11 +60,6 @@ const char *const kSlotTitles[] = {"계약서", "신분증", "기타사진1", "�
 
 
 // COMMENT is a reserved word: the column is always written quoted.
-QString columnSql(const QString &column)
-{
-    return column == QLatin1String("COMMENT") ? QStringLiteral("\"COMMENT\"") : column;
-}
-
 // The client list's columns.
 QList<RowsModel::Column> clientColumns()
 {
@@ -347,7 +342,7 @@ void TFmBusiness::save(bool modify)
         // Unrenamed, the client keeps its place in the list: its row is changed where it stands.
         if (name == old.trimmed()) modifiedRow = row;
         QStringList assigned;
-        for (const Field &f : std::as_const(m_fields)) assigned << columnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
+        for (const Field &f : std::as_const(m_fields)) assigned << ColumnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
         write = [&db, assigned, old] {
             executeOnRow(db, QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
         };
@@ -364,7 +359,7 @@ void TFmBusiness::save(bool modify)
             custNo = nextDailySerial(day, largest.text(0, QStringLiteral("CUSTID")));
             QStringList columns{QStringLiteral("CUSTNO")}, values{QuotedText(custNo)};
             for (const Field &f : std::as_const(m_fields)) {
-                columns << columnSql(f.column);
+                columns << ColumnSql(f.column);
                 values << QuotedText(f.edit->text());
             }
             db.execute(QStringLiteral("INSERT INTO BUSINESS (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
