@@ -126,14 +126,12 @@ void StartPage::fill()
         int count = 0;
         for (const StartLine &l : std::as_const(m_lines)) count += l.group == group;
         if (count == 0) continue;
-        auto *head = new QTreeWidgetItem(m_list, {startGroupTitle(group), QString(), QStringLiteral("%1건").arg(count)});
+        auto *head = new QTreeWidgetItem(m_list, {startGroupTitle(group) + QStringLiteral("  (%1건)").arg(count)});
         for (int c = 0; c < 3; ++c) {
             head->setFont(c, bold);
             head->setBackground(c, palette().color(QPalette::Midlight));
         }
         head->setFirstColumnSpanned(true);
-        head->setText(0, startGroupTitle(group) + QStringLiteral("  (%1건)").arg(count));
-        head->setText(2, QString());
         for (int n = 0; n < m_lines.size(); ++n) {
             const StartLine &l = m_lines[n];
             if (l.group != group) continue;

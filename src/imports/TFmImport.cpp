@@ -9,13 +9,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -79,8 +77,7 @@ TFmImport::TFmImport(ScreenContext context, QWidget *parent)
     connect(m_import, &QPushButton::clicked, this, &TFmImport::importRows);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1366, 728);
-    resize(std::min(1100, screen.width() - 40), std::min(600, screen.height() - 60));
+    resizeWithinScreen(this, QSize(1100, 600));
     m_kind->setFocus();
 }
 
