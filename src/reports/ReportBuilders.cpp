@@ -124,17 +124,6 @@ int gridPageCount(const GridReportForm &form, int rows)
     return std::max(1, (rows + pageSize - 1) / pageSize);
 }
 
-// The rows a made-on-paint report keeps: a copy sharing the fetched storage.
-class OwnRowsSource : public RowSource {
-public:
-    explicit OwnRowsSource(DbRows rows) : m_rows(std::move(rows)) {}
-    int count() const override { return m_rows.size(); }
-    QVariant value(int row, const QString &field) const override { return m_rows.value(row, field); }
-
-private:
-    DbRows m_rows;
-};
-
 } // namespace
 
 ReportDocument buildGridReport(const GridReportForm &form, const RowSource &rows)
@@ -156,7 +145,7 @@ ReportDocument buildGridReport(const GridReportForm &form, const DbRows &rows)
     doc.title = form.title;
     doc.orientation = form.orientation;
     doc.madePages = count;
-    auto source = std::make_shared<OwnRowsSource>(rows);
+    auto source = std::make_shared<DbRowsSource>(rows);
     doc.makePage = [form, source, paper = doc.paperMm()](int i) { return gridPage(form, *source, paper, i); };
     return doc;
 }

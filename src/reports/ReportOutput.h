@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportModel.h"
+#include "data/DbRows.h"
 
 #include <QString>
 #include <functional>
@@ -12,7 +13,6 @@ class QWidget;
 namespace dovra {
 
 class DataGrid;
-class DbRows;
 class Prompt;
 class TDM;
 
@@ -45,15 +45,16 @@ private:
     QWidget *m_parent;
 };
 
-// The rows of a query as a report source, read in place.
+// The rows of a query as a report source: a copy that shares the rows'
+// storage (nothing is copied), so that it may outlive the list it came from.
 class DbRowsSource : public RowSource {
 public:
-    explicit DbRowsSource(const DbRows &rows) : m_rows(rows) {}
+    explicit DbRowsSource(DbRows rows) : m_rows(std::move(rows)) {}
     int count() const override;
     QVariant value(int row, const QString &field) const override;
 
 private:
-    const DbRows &m_rows;
+    DbRows m_rows;
 };
 
 // The company name for report footers: CARUSER.SangHo through the data
