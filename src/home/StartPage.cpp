@@ -42,6 +42,8 @@ StartPage::StartPage(TDM &dm, const LoginState &login, const QString &picture, Q
     , m_picturePath(picture)
 {
     setObjectName(QStringLiteral("StartPage"));
+    // It paints all of itself: the area's own title picture below it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     auto *list = new StartList;
     list->open = [this](QTreeWidgetItem *item) { openItem(item); };
     m_list = list;
