@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh
+scripts/build.sh dovra dovra-setup
 export DOVRA_HOME="${DOVRA_HOME:-$HOME/dovra}"
 if [ ! -f "$DOVRA_HOME/Norvi.ini" ]; then
   build/src/dovra-setup "$DOVRA_HOME" ${DOVRA_DEMO:+--demo}

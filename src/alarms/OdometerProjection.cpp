@@ -12,8 +12,9 @@ namespace dovra {
 QDate projectedOdometerDate(QList<OdometerReading> readings, qint64 trigger, const QDate &today, int windowDays)
 {
     const QDate from = today.addDays(-windowDays);
+    // The fuel and repair logs store 0 for a mileage left empty: no reading.
     readings.erase(std::remove_if(readings.begin(), readings.end(),
-                                  [&](const OdometerReading &r) { return !r.day.isValid() || r.day < from || r.day > today || r.km < 0; }),
+                                  [&](const OdometerReading &r) { return !r.day.isValid() || r.day < from || r.day > today || r.km <= 0; }),
                    readings.end());
     std::stable_sort(readings.begin(), readings.end(), [](const OdometerReading &a, const OdometerReading &b) {
         return a.day != b.day ? a.day < b.day : a.km < b.km;

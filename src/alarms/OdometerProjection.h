@@ -19,7 +19,8 @@ struct OdometerReading {
 // The day a vehicle's odometer reaches trigger, estimated from its readings
 // of the windowDays days up to today: past the last reading at the pace of
 // the window (first to last reading), before it between the two readings
-// that enclose the trigger. Invalid whenever the readings cannot tell:
+// that enclose the trigger. A reading of 0 km is a mileage left empty and
+// is left out. Invalid whenever the readings cannot tell:
 // fewer than two reading days, no distance driven, a reading lower than an
 // earlier one, a trigger the window's first reading had passed already, or
 // a day more than ten years away.

@@ -12,6 +12,8 @@
 #include "reports/ReportOutput.h"
 #include "home/StartPage.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -103,6 +106,43 @@ private:
     QPointer<QWidget> m_page;
 };
 
+// What a screen reader finds in the frame: the child windows, as Qt gives
+// them, and the start page below them (it lies in the frame's viewport,
+// which the frame's own accessible view leaves out).
+class MdiAreaAccessible : public QAccessibleWidget {
+public:
+    explicit MdiAreaAccessible(QMdiArea *area) : QAccessibleWidget(area, QAccessible::LayeredPane) {}
+    int childCount() const override { return int(parts().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QObject *> p = parts();
+        return index >= 0 && index < p.size() ? QAccessible::queryAccessibleInterface(p[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() ? int(parts().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QObject *> parts() const
+    {
+        auto *area = static_cast<QMdiArea *>(widget());
+        QList<QObject *> out;
+        for (StartPage *page : area->viewport()->findChildren<StartPage *>(Qt::FindDirectChildrenOnly))
+            if (page->isVisible()) out << page;
+        for (QMdiSubWindow *sub : area->subWindowList()) out << sub;
+        return out;
+    }
+};
+
+QAccessibleInterface *mdiAreaAccessible(const QString &className, QObject *object)
+{
+    auto *area = qobject_cast<QMdiArea *>(object);
+    if (!area || object->objectName() != QLatin1String("MdiArea") || className != QLatin1String(object->metaObject()->className()))
+        return nullptr;
+    return new MdiAreaAccessible(area);
+}
+
 // Screens whose opening is preceded by the connection check.
 const QStringList kCheckedScreens = {QStringLiteral("TFmOil"), QStringLiteral("TFmBaseSet"),
                                      QStringLiteral("TFmCarFeeList")};
@@ -118,6 +158,8 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     setWindowTitle(QStringLiteral("Dovra (Ver %1)").arg(QStringLiteral(DOVRA_VERSION)));
 
     auto *titleArea = new TitleArea(dm.ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+    static const bool accessibleFrame = [] { QAccessible::installFactory(mdiAreaAccessible); return true; }();
+    Q_UNUSED(accessibleFrame);
     m_mdi = titleArea;
     m_mdi->setObjectName(QStringLiteral("MdiArea"));
     // The start page sits in the empty area before any child window exists,
@@ -272,10 +314,27 @@ void TFmMain::buildMenus()
 
     QMenu *system = menuBar()->addMenu(QStringLiteral("시스템정보"));
     system->setObjectName(QStringLiteral("MnSystem"));
+    // The keyboard's way to the start page, under whatever windows are open.
+    QAction *start = system->addAction(QStringLiteral("오늘 할 일"));
+    start->setObjectName(QStringLiteral("MnStartPage"));
+    start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    start->setShortcutContext(Qt::WindowShortcut);
+    connect(start, &QAction::triggered, this, &TFmMain::focusStartPage);
+    addAction(start);
     QAction *backup = system->addAction(QStringLiteral("자료 백업/복구"));
     backup->setObjectName(QStringLiteral("MnBackup"));
     backup->setData(QStringLiteral("TFmBackup"));
     connect(backup, &QAction::triggered, this, &TFmMain::onBackupMenu);
+}
+
+void TFmMain::focusStartPage()
+{
+    if (!m_startPage->isVisible()) return;
+    m_mdi->setActiveSubWindow(nullptr);
+    m_startPage->refreshIfStale();
+    m_startPage->list()->setFocus(Qt::ShortcutFocusReason);
+    if (!m_startPage->list()->currentItem() && m_startPage->list()->topLevelItemCount() > 0)
+        m_startPage->list()->setCurrentItem(m_startPage->list()->topLevelItem(0));
 }
 
 void TFmMain::buildSpeedBar()
@@ -426,7 +485,9 @@ QWidget *TFmMain::openChild(const QString &key)
         const QSize room = m_mdi->viewport()->size();
         const bool roomKnown = room.width() > 200 && room.height() > 200;
         const QSize wanted = own + frame;
-        if (roomKnown)
+        if (roomKnown && w->property("openMaximised").toBool())
+            sub->resize(room);
+        else if (roomKnown)
             sub->resize(std::min(wanted.width(), room.width()), std::min(wanted.height(), room.height()));
         else
             sub->resize(wanted);

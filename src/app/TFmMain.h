@@ -111,6 +111,8 @@ private:
     void onOptions();
     void onAccounts();
     void onBackupMenu();
+    // Ctrl+Home: the keyboard goes to the start page's list.
+    void focusStartPage();
     void updateEnabled();
     void addTab(QMdiSubWindow *window);
     void removeTab(QMdiSubWindow *window);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStackedBarSeries>
 #include <QStandardPaths>
+#include <QLocale>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -48,6 +49,9 @@ CostChart::CostChart(ScreenContext &context, const QList<MonthCosts> &months, co
     m_chart->addSeries(series);
     m_chart->setTitle(m_caption);
     m_chart->setAnimationOptions(QChart::NoAnimation);
+    // Axis amounts with thousands separators ("1,200,000"), as everywhere else.
+    m_chart->setLocalizeNumbers(true);
+    m_chart->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     auto *x = new QBarCategoryAxis;
     x->append(categories);
     m_chart->addAxis(x, Qt::AlignBottom);

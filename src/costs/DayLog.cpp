@@ -124,6 +124,8 @@ void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
     layout->addWidget(new QLabel(QStringLiteral("*. 선택 : 더블클릭, 엔터키.  이전 이동 : 상향 방향키.  다음 이동 : 하향방향키, 엔터키")));
     layout->addWidget(m_grid, 1);
     resize(1100, 600);
+    // The main window opens the day logs filling its client area.
+    setProperty("openMaximised", true);
 
     m_nav->setChain(chain);
     m_nav->onEnter(EdCarNo, [this] { m_vehicles->open(EdCarNo, true, CbMiSaYong->isChecked()); return true; });

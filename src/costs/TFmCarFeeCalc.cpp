@@ -293,7 +293,8 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     layout->addLayout(shared);
     layout->addWidget(tabs, 1);
     layout->addLayout(bottom);
-    setFixedSize(1000, 620);
+    // Wide enough for every column of the cost page; a small screen keeps it within itself.
+    resizeWithinScreen(this, QSize(1340, 680));
 
     runChart = [](CostChart &c) { c.exec(); };
 

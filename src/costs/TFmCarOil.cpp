@@ -92,6 +92,7 @@ TFmCarOil::TFmCarOil(ScreenContext context, QWidget *parent)
     // Litres and amount follow each other while the user types.
     auto fromAmount = [this] { CeOilLiter->setValue(litersFor(CeOilMoney->value(), CeOilDanGa->value())); };
     connect(CeOilDanGa, &QLineEdit::textEdited, this, fromAmount);
+    connect(CeOilDanGa, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
     connect(CeOilMoney, &QLineEdit::textEdited, this, fromAmount);
     connect(CeOilLiter, &QLineEdit::textEdited, this,
             [this] { CeOilMoney->setValue(amountFor(CeOilLiter->value(), CeOilDanGa->value())); });
@@ -104,11 +105,15 @@ TFmCarOil::TFmCarOil(ScreenContext context, QWidget *parent)
         CeMile->setFocus();
     });
     m_fuels = new NamePicker(this, m_ctx, QStringLiteral("GridOilKind"),
-                             {{QStringLiteral("OIL"), QStringLiteral("연료명"), 120}, {QStringLiteral("DANGA"), QStringLiteral("단가"), 80}},
+                             {{QStringLiteral("OIL"), QStringLiteral("연료명"), 120}, {QStringLiteral("DANGA"), QStringLiteral("단가"), 80, QStringLiteral("#,0.#")}},
                              QStringLiteral("select Oil, DanGa from Oil where Oil Like %1 Order by Oil"));
     connect(m_fuels, &PickList::chosen, this, [this](int row) {
         EdCarOil->setText(m_fuels->rows().text(row, QStringLiteral("OIL")));
-        if (CeOilDanGa->value().isZero()) CeOilDanGa->setValue(m_fuels->rows().money(row, QStringLiteral("DANGA")));
+        // The kind brings its price, unless the user typed one since the last pick.
+        if (!m_priceTyped) {
+            CeOilDanGa->setValue(m_fuels->rows().money(row, QStringLiteral("DANGA")));
+            if (!CeOilMoney->value().isZero()) CeOilLiter->setValue(litersFor(CeOilMoney->value(), CeOilDanGa->value()));
+        }
         CeOilDanGa->setFocus();
     });
     m_nav->onEnter(EdCarOil, [this] {
@@ -126,7 +131,7 @@ QWidget *TFmCarOil::vehiclePicked()
 {
     // A new vehicle's fuel is chosen anew, never the last loaded row's.
     EdCarOil->clear();
-    updateLastReading();
+    updateLastReading(DeWorkDay->dateText().trimmed(), loadedId());
     return EdCarOil;
 }
 
@@ -134,11 +139,12 @@ void TFmCarOil::fillInputs(const DbRows &rows, int row)
 {
     EdCarOil->setText(rows.text(row, QStringLiteral("CAROIL")));
     CeOilDanGa->setValue(rows.money(row, QStringLiteral("OILDANGA")));
+    m_priceTyped = false;
     CeOilMoney->setValue(rows.money(row, QStringLiteral("OILMONEY")));
     CeOilLiter->setValue(rows.money(row, QStringLiteral("OILLITER")));
     EdCarOilCom->setText(rows.text(row, QStringLiteral("OILCOMPANY")));
     CeMile->setValue(rows.money(row, QStringLiteral("CARMILE")));
-    updateLastReading();
+    updateLastReading(rows.text(row, QStringLiteral("WORKDAY")).trimmed(), rows.integer(row, QStringLiteral("OILID")));
 }
 
 void TFmCarOil::clearInputs()
@@ -146,7 +152,8 @@ void TFmCarOil::clearInputs()
     EdCarOil->clear();
     EdCarOilCom->clear();
     for (MoneyEdit *e : {CeOilDanGa, CeOilMoney, CeOilLiter, CeMile}) e->setValue(Money());
-    updateLastReading();
+    m_priceTyped = false;
+    updateLastReading(DeWorkDay->dateText().trimmed(), 0);
 }
 
 bool TFmCarOil::checkInputs()
@@ -202,13 +209,20 @@ void TFmCarOil::afterRead(DbRows &rows)
     }
 }
 
-void TFmCarOil::updateLastReading()
+void TFmCarOil::updateLastReading(const QString &day, qlonglong ownId)
 {
     m_lastReading = 0;
     const QString car = TrimText(EdCarNo->text());
-    if (!car.isEmpty()) {
+    // A past refuelling is compared with what was read up to its own day,
+    // never with the readings that came after it.
+    if (!car.isEmpty() && isDateText(day)) {
         try {
-            const DbRows r = m_ctx.dm.AdoConnR.query(QStringLiteral("select max(NOWMILE) from MAXMILE where CARNO=?"), {car});
+            const DbRows r = m_ctx.dm.AdoConnR.query(
+                QStringLiteral("select max(R.MILE) from ("
+                               "select WorkDay, Cast(Mile as Numeric(18,4)) as Mile from CarMile where CarNo=? "
+                               "union all select WorkDay, CarMile from CarOil where CarNo=? and OilID<>? "
+                               "union all select WorkDay, Mile from CarFix where CarNo=?) R where R.WorkDay<=?"),
+                {car, car, ownId, car, day});
             if (!r.isEmpty()) m_lastReading = valueMoney(r.value(0, 0)).roundedWon();
         } catch (const DbError &) {
         }

@@ -16,7 +16,8 @@ class TFmCarOil : public DayLog {
 public:
     explicit TFmCarOil(ScreenContext context, QWidget *parent = nullptr);
 
-    // The vehicle's highest known odometer reading (fuel, repair and work records); 0 when none.
+    // The vehicle's highest odometer reading (fuel, repair and work records)
+    // up to the day of the row in the entry, the row itself left out; 0 when none.
     qlonglong lastReading() const { return m_lastReading; }
 
 protected:
@@ -29,7 +30,8 @@ protected:
     QWidget *vehiclePicked() override;
 
 private:
-    void updateLastReading();
+    // ownId: the loaded refuelling (0 for a new one), which is no earlier reading of itself.
+    void updateLastReading(const QString &day, qlonglong ownId);
     void markReading();
 
     QLineEdit *EdCarOil, *EdCarOilCom;
@@ -38,6 +40,7 @@ private:
     NamePicker *m_stations;
     NamePicker *m_fuels;
     qlonglong m_lastReading = 0;
+    bool m_priceTyped = false; // a unit price typed since the last fuel-kind pick
 };
 
 } // namespace dovra

@@ -71,9 +71,9 @@ bool ClientPhotos::load()
 {
     DbRows rows, described;
     try {
-        rows = m_dm.AdoConnR.query(QStringLiteral("SELECT CarNo,CustNo,SajinDir,FrontImg,BackImg,LeftSideImg,RightSideImg FROM Business Where CarNo=%1")
-                                       .arg(QuotedText(m_client)));
-        described = m_dm.AdoConnR.query(QStringLiteral("Select Count(*) From BizSajin Where CarNo=%1").arg(QuotedText(m_client)));
+        rows = m_dm.AdoConnR.query(QStringLiteral("SELECT CarNo,CustNo,SajinDir,FrontImg,BackImg,LeftSideImg,RightSideImg FROM Business Where CarNo=?"),
+                                   {m_client});
+        described = m_dm.AdoConnR.query(QStringLiteral("Select Count(*) From BizSajin Where CarNo=?"), {m_client});
     } catch (const DbError &e) {
         m_prompt.message(e.message());
         return false;
@@ -117,8 +117,7 @@ QString ClientPhotos::description(int number) const
 {
     if (number < 0) return QString();
     try {
-        const DbRows r = m_dm.AdoConnR.query(
-            QStringLiteral("Select FileMemo from BizSajin Where CARNO=%1 and FILENAME=%2").arg(QuotedText(m_client)).arg(number));
+        const DbRows r = m_dm.AdoConnR.query(QStringLiteral("Select FileMemo from BizSajin Where CARNO=? and FILENAME=?"), {m_client, number});
         return r.isEmpty() ? QString() : r.text(0, QStringLiteral("FILEMEMO"));
     } catch (const DbError &) {
         return QString();
@@ -134,7 +133,7 @@ QString ClientPhotos::add(const QString &picked, int slot)
     DbConnection &db = m_dm.AdoConnR;
     int number = 0;
     try {
-        const DbRows r = db.query(QStringLiteral("Select Max(FileName) As MaxFile From BIZSAJIN Where CARNO=%1").arg(QuotedText(m_client)));
+        const DbRows r = db.query(QStringLiteral("Select Max(FileName) As MaxFile From BIZSAJIN Where CARNO=?"), {m_client});
         number = int(valueInteger(r.value(0, QStringLiteral("MAXFILE")))) + 1;
     } catch (const DbError &e) {
         m_prompt.message(e.message() + QLatin1Char('\n') + kSaveFailed);
@@ -159,23 +158,23 @@ QString ClientPhotos::add(const QString &picked, int slot)
     const WriteResult written = writeInTransaction(
         db,
         [&] {
-            const QString row = QStringLiteral(" Where CARNO=%1 and FILENAME=%2").arg(QuotedText(m_client)).arg(number);
-            if (db.query(QStringLiteral("Select * from BizSaJin") + row).isEmpty())
-                db.execute(QStringLiteral("Insert Into BizSaJin (CarNo, FileName) Values (%1, %2)").arg(QuotedText(m_client)).arg(number));
-            else
-                db.execute(QStringLiteral("Update BizSaJin Set CarNo=%1, FileName=%2").arg(QuotedText(m_client)).arg(number) + row);
-            db.execute(QStringLiteral("update Business Set SAJINDIR=%1,%2=%3 where CARNO=%4")
-                           .arg(QuotedText(m_folderName), slotColumns().value(slot, slotColumns()[0]), QuotedText(three), QuotedText(m_client)));
+            if (db.query(QStringLiteral("Select * from BizSaJin Where CARNO=? and FILENAME=?"), {m_client, number}).isEmpty())
+                db.execute(QStringLiteral("Insert Into BizSaJin (CarNo, FileName) Values (?, ?)"), {m_client, number});
+            db.execute(QStringLiteral("update Business Set SAJINDIR=?,%1=? where CARNO=?").arg(slotColumns().value(slot, slotColumns()[0])),
+                       {m_folderName, three, m_client});
         },
         &error,
         // The commit answer was lost: written when the slot names the new photo.
         [&] {
-            return db.query(QStringLiteral("Select CarNo From Business Where CARNO=%1 and %2=%3")
-                                .arg(QuotedText(m_client), slotColumns().value(slot, slotColumns()[0]), QuotedText(three)))
+            return db.query(QStringLiteral("Select CarNo From Business Where CARNO=? and %1=?").arg(slotColumns().value(slot, slotColumns()[0])),
+                            {m_client, three})
                 .size() > 0;
         });
     if (written != WriteResult::Written) {
-        // The copied file stays: the next photo takes the number after it.
+        // A write that surely failed takes its copy back; after a lost commit
+        // answer the copy stays (the row may name it) and the next photo
+        // takes the number after it.
+        if (written == WriteResult::Failed) QFile::remove(folder() + name);
         m_prompt.message(error + QLatin1Char('\n') + kSaveFailed);
         return QString();
     }
@@ -199,14 +198,10 @@ bool ClientPhotos::describe(const QString &fileName, const QString &text)
     const WriteResult written = writeInTransaction(
         db,
         [&] {
-            const QString row = QStringLiteral(" Where CARNO=%1 and FILENAME=%2").arg(QuotedText(m_client)).arg(number);
-            if (db.query(QStringLiteral("Select * from BizSajin") + row).isEmpty())
-                db.execute(QStringLiteral("Insert Into BizSajin (CarNo, FileName, FileMemo) Values (%1, %2, %3)")
-                               .arg(QuotedText(m_client))
-                               .arg(number)
-                               .arg(QuotedText(text)));
+            if (db.query(QStringLiteral("Select * from BizSajin Where CARNO=? and FILENAME=?"), {m_client, number}).isEmpty())
+                db.execute(QStringLiteral("Insert Into BizSajin (CarNo, FileName, FileMemo) Values (?, ?, ?)"), {m_client, number, text});
             else
-                db.execute(QStringLiteral("Update BizSajin Set FileMemo=%1").arg(QuotedText(text)) + row);
+                db.execute(QStringLiteral("Update BizSajin Set FileMemo=? Where CARNO=? and FILENAME=?"), {text, m_client, number});
         },
         &error);
     if (written != WriteResult::Written) {
@@ -241,11 +236,11 @@ bool ClientPhotos::remove(const QString &fileName)
         [&] {
             cleared.clear();
             if (number < 0) return;
-            db.execute(QStringLiteral("Delete From BizSajin Where CARNO=%1 and FILENAME=%2").arg(QuotedText(m_client)).arg(number));
+            db.execute(QStringLiteral("Delete From BizSajin Where CARNO=? and FILENAME=?"), {m_client, number});
             for (int s = 0; s < m_slots.size(); ++s) {
                 bool numeric = false;
                 if (m_slots[s].toInt(&numeric) != number || !numeric) continue;
-                db.execute(QStringLiteral("Update Business Set %1='' Where CARNO=%2").arg(slotColumns()[s], QuotedText(m_client)));
+                db.execute(QStringLiteral("Update Business Set %1='' Where CARNO=?").arg(slotColumns()[s]), {m_client});
                 cleared << s;
             }
         },
@@ -265,7 +260,7 @@ bool ClientPhotos::clearSlot(int slot)
     if (slot < 0 || slot >= m_slots.size()) return false;
     QString error;
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
-        m_dm.AdoConnR.execute(QStringLiteral("Update Business Set %1='' Where CARNO=%2").arg(slotColumns()[slot], QuotedText(m_client)));
+        m_dm.AdoConnR.execute(QStringLiteral("Update Business Set %1='' Where CARNO=?").arg(slotColumns()[slot]), {m_client});
     }, &error);
     if (written != WriteResult::Written) {
         m_prompt.message(error + QLatin1Char('\n') + kDeleteFailed);

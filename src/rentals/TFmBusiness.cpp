@@ -452,6 +452,7 @@ QString TFmBusiness::exportSheet()
     SheetSection s;
     s.title = QStringLiteral("거래처리스트");
     s.titleColumn = 4;
+    s.cutTitles = true;
     QStringList fields;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         s.columns.append({m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), false, {}});

@@ -173,6 +173,10 @@ TFmThumbSaJin::TFmThumbSaJin(ScreenContext context, const QString &client, QWidg
     m_tree = new QTreeView;
     m_tree->setObjectName(QStringLiteral("TvFolders"));
     m_tree->setModel(m_folders);
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
+        const QString shown = m_browseFolder + QLatin1Char('/');
+        if (shown.startsWith(QDir(path).absolutePath() + QLatin1Char('/')) || path == QLatin1String("/")) showFolderInTree();
+    });
     for (int c = 1; c < m_folders->columnCount(); ++c) m_tree->hideColumn(c);
     m_tree->header()->hide();
     m_tree->setMinimumWidth(220);
@@ -435,12 +439,22 @@ void TFmThumbSaJin::browse(const QString &folder)
     if (folder.isEmpty()) return;
     m_browseFolder = QDir(folder).absolutePath();
     fillThumbnails(m_browse, m_browseFolder, ClientPhotos::pictures(m_browseFolder));
+    showFolderInTree();
+}
+
+void TFmThumbSaJin::showFolderInTree()
+{
+    // The folder model reads its folders in the background: this runs again
+    // as each one on the way arrives, until the shown folder is open and current.
     const QModelIndex index = m_folders->index(m_browseFolder);
-    if (index.isValid() && m_tree->currentIndex() != index) {
+    if (!index.isValid()) return;
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) m_tree->expand(up);
+    m_tree->expand(index);
+    if (m_tree->currentIndex() != index) {
         QSignalBlocker block(m_tree->selectionModel());
         m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
     }
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TFmThumbSaJin::selectBrowsed(int index)

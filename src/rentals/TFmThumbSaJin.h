@@ -62,6 +62,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The folder tree opened down to the shown folder, that folder current.
+    void showFolderInTree();
     // The picture chosen in the browse list, with its folder; empty when none.
     QString pickedFile() const;
     void fillStored();

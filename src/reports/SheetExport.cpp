@@ -103,7 +103,7 @@ bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::fun
                                          titleFormat));
         const lxw_row_t titles = row + 2;
         for (int c = 0; c < s.columns.size(); ++c) {
-            const QString t = sheetColumnTitle(s.columns[c].title);
+            const QString t = s.cutTitles ? sheetColumnTitle(s.columns[c].title) : s.columns[c].title;
             check(worksheet_write_string(ws, titles, lxw_col_t(c), t.toUtf8().constData(), headFormat));
             noteWidth(c, widthOf(t));
             if (!s.columns[c].number) worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), LXW_DEF_COL_WIDTH, textFormat);

@@ -34,6 +34,7 @@ struct SheetSection {
     int labelColumn = 0;                 // where the subtotal / total label goes
     QString subtotalLabel;
     QString totalLabel;                  // empty: no total row
+    bool cutTitles = false;              // titles cut before their first "(" (the register exports)
 };
 
 struct SheetLayout {

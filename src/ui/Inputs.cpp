@@ -70,12 +70,14 @@ MoneyEdit::MoneyEdit(QWidget *parent, QString format) : QLineEdit(parent), m_for
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]*)?")), this));
     setValue(Money());
+    connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
 }
 
 Money MoneyEdit::value() const
 {
+    if (!m_typed && text() == m_givenText) return m_given;
     const Money m = Money::parse(text()).value_or(Money());
-    // The box holds what it shows: as many decimals as its format has.
+    // A typed amount holds what the box shows: as many decimals as its format has.
     const int point = m_format.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(m_format.size() - point - 1);
     return roundedTo(m, decimals);
@@ -83,7 +85,10 @@ Money MoneyEdit::value() const
 
 void MoneyEdit::setValue(Money value)
 {
-    setText(formatNumber(value, m_format));
+    m_given = value;
+    m_givenText = formatNumber(value, m_format);
+    setText(m_givenText);
+    m_typed = false;
 }
 
 void MoneyEdit::focusOutEvent(QFocusEvent *event)

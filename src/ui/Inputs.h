@@ -48,6 +48,11 @@ protected:
 
 private:
     QString m_format;
+    // What setValue was given and the text it showed for it: while the text
+    // is untouched, value() gives back the amount itself, not its display.
+    Money m_given;
+    QString m_givenText;
+    bool m_typed = false;
 };
 
 } // namespace dovra

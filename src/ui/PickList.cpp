@@ -1,5 +1,7 @@
 #include "PickList.h"
 
+#include "data/NumberFormat.h"
+
 #include "DataGrid.h"
 #include "RowsModel.h"
 
@@ -20,7 +22,11 @@ PickList::PickList(QWidget *owner, const QString &objectName, const QList<Column
     QList<RowsModel::Column> cols;
     int width = 0;
     for (const Column &c : columns) {
-        cols.append({c.field, c.title, {}});
+        if (c.format.isEmpty())
+            cols.append({c.field, c.title, {}});
+        else
+            cols.append({c.field, c.title, [format = c.format](const QVariant &v) { return formatValue(v, format); },
+                         Qt::AlignRight | Qt::AlignVCenter});
         width += c.width;
     }
     m_model->setColumns(cols);

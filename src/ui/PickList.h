@@ -22,6 +22,7 @@ public:
         QString field;
         QString title;
         int width;
+        QString format = {}; // a number format ("#,0.#"): shown right-aligned in it
     };
     PickList(QWidget *owner, const QString &objectName, const QList<Column> &columns);
 

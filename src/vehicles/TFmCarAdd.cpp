@@ -759,6 +759,7 @@ QString TFmCarAdd::exportSheet()
     SheetSection s;
     s.title = QStringLiteral("차량 등록 현황");
     s.titleColumn = 6;
+    s.cutTitles = true;
     for (int c : order) {
         const QString title = QyCar->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         const bool money = c == 14;

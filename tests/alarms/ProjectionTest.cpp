@@ -18,7 +18,9 @@ TEST(OdometerProjection, ReadingSeries)
         const char *expected; // "" for no projection
     } cases[] = {
         {"steady 100 km a day, 1,000 km to go", {{60, 4000}, {30, 7000}, {0, 10000}}, 11000, "2024-07-10"},
-        {"not every day read, pace from first to last", {{90, 0}, {0, 9000}}, 9050, "2024-07-01"},
+        {"not every day read, pace from first to last", {{90, 1000}, {0, 10000}}, 10050, "2024-07-01"},
+        {"an empty refuelling (0 km) is no reading", {{80, 0}, {60, 4000}, {30, 7000}, {0, 10000}}, 11000, "2024-07-10"},
+        {"an empty repair between two readings is no meter going down", {{60, 4000}, {45, 0}, {30, 7000}, {0, 10000}}, 11000, "2024-07-10"},
         {"a part day rounds up", {{10, 1000}, {0, 1300}}, 1301, "2024-07-01"},
         {"reached between two readings", {{20, 1000}, {10, 2000}, {0, 3000}}, 1500, "2024-06-15"},
         {"reached exactly on a reading", {{20, 1000}, {10, 2000}}, 2000, "2024-06-20"},
@@ -61,6 +63,9 @@ TEST_F(Projections, DueAndComingOdometerAlarmsCarTheirDay)
              "INSERT INTO CARMILE (CARNO, WORKDAY, MILE) VALUES ('가1', '2024-06-10', 1000)",
              "INSERT INTO CAROIL (OILID, WORKDAY, CARNO, OILDANGA, OILMONEY, OILLITER, CARMILE) VALUES (1, '2024-06-20', '가1', 0, 0, 0, 2000)",
              "INSERT INTO CARFIX (FIXID, WORKDAY, CARNO, MILE, FIXMONEY) VALUES (1, '2024-06-30', '가1', 3000, 0)",
+             // A refuelling and a repair with the mileage left empty: no readings.
+             "INSERT INTO CAROIL (OILID, WORKDAY, CARNO, OILDANGA, OILMONEY, OILLITER, CARMILE) VALUES (2, '2024-06-25', '가1', 0, 0, 0, 0)",
+             "INSERT INTO CARFIX (FIXID, WORKDAY, CARNO, MILE, FIXMONEY) VALUES (2, '2024-06-05', '나2', 0, 0)",
              "INSERT INTO CARMILE (CARNO, WORKDAY, MILE) VALUES ('나2', '2024-06-01', 100)",
              "INSERT INTO CARMILE (CARNO, WORKDAY, MILE) VALUES ('나2', '2024-06-30', 3000)",
              "INSERT INTO CARALARM VALUES ('가1', '오일', '운행', '당일', '0', '0', '1500', '0001500', 0, 'KIM')",

@@ -219,6 +219,55 @@ TEST_F(Fuel, FuelNameComesFromTheKindsNotFromTheLastLoadedRow)
     EXPECT_EQ(edit(w.get(), "EdCarOil")->text(), QStringLiteral("등유"));
 }
 
+// A past refuelling is checked against the readings up to its own day,
+// itself left out; a new one against those up to the entry's day.
+TEST_F(Fuel, ReadingHintLooksOnlyAtEarlierReadings)
+{
+    refuel(QStringLiteral("2026-11-10"), QStringLiteral("서울1가1"), 1000, 10, 14000);
+    refuel(QStringLiteral("2026-11-18"), QStringLiteral("서울1가1"), 1000, 10, 14850);
+    refuel(QStringLiteral("2026-11-25"), QStringLiteral("서울1가1"), 1000, 10, 15900);
+    db().execute(QStringLiteral("INSERT INTO CARFIX (FIXID, WORKDAY, CARNO, MILE, FIXMONEY) VALUES (1, '2026-11-12', '서울1가1', 14200, 0)"));
+    auto w = open(QStringLiteral("2026-11-18"));
+    ASSERT_EQ(w->rowCount(), 1);
+    w->loadRow(0);
+    EXPECT_EQ(w->lastReading(), 14200);
+    EXPECT_TRUE(money(w.get(), "CeMile")->toolTip().isEmpty());
+    // A new refuelling that day: the loaded one counts now.
+    w->clearEntry();
+    edit(w.get(), "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    ASSERT_TRUE(w->findChild<VehicleLookup *>()->open(edit(w.get(), "EdCarNo"), true, true));
+    w->findChild<VehicleLookup *>()->chooseCurrent();
+    EXPECT_EQ(w->lastReading(), 14850);
+    QTest::keyClicks(money(w.get(), "CeMile"), QStringLiteral("14800"));
+    EXPECT_EQ(money(w.get(), "CeMile")->toolTip(), QStringLiteral("최근 마일리지보다 작습니다."));
+}
+
+// Each pick of a fuel kind brings its price, unless a price was typed after
+// the last pick; the litres follow the price.
+TEST_F(Fuel, EachFuelKindPickBringsItsPrice)
+{
+    db().execute(QStringLiteral("INSERT INTO OIL (OIL, DANGA) VALUES ('LPG', 1000)"));
+    auto w = open(QStringLiteral("2024-03-05"));
+    auto *kinds = w->findChild<NamePicker *>(QStringLiteral("GridOilKind"));
+    auto pick = [&](const QString &typed) {
+        edit(w.get(), "EdCarOil")->setText(typed);
+        ASSERT_TRUE(kinds->open(edit(w.get(), "EdCarOil")));
+        kinds->chooseCurrent();
+    };
+    pick(QStringLiteral("LP"));
+    EXPECT_EQ(money(w.get(), "CeOilDanGa")->text(), QStringLiteral("1,000"));
+    QTest::keyClicks(money(w.get(), "CeOilMoney"), QStringLiteral("50000"));
+    EXPECT_EQ(money(w.get(), "CeOilLiter")->text(), QStringLiteral("50"));
+    pick(QStringLiteral("경"));
+    EXPECT_EQ(money(w.get(), "CeOilDanGa")->text(), QStringLiteral("1,650.5"));
+    EXPECT_EQ(money(w.get(), "CeOilLiter")->text(), QStringLiteral("30.3"));
+    // A typed price stays through the next pick.
+    money(w.get(), "CeOilDanGa")->selectAll();
+    QTest::keyClicks(money(w.get(), "CeOilDanGa"), QStringLiteral("1600"));
+    pick(QStringLiteral("LP"));
+    EXPECT_EQ(money(w.get(), "CeOilDanGa")->value(), Money::fromWon(1600));
+}
+
 TEST_F(Fuel, UsersSeeTheirOwnRowsAndVehicles)
 {
     refuel(QStringLiteral("2024-03-05"), QStringLiteral("서울1가1"), 1000, 10, 0, QStringLiteral("KIM"));

@@ -162,6 +162,7 @@ TEST_F(Statistics, ExportReadBackWithSectionsAndSubtotals)
     for (const char *title : {"차량 정비 현황", "차량 연료 사용 현황", "기타 경비 사용 현황"})
         EXPECT_TRUE(values.contains(QString::fromUtf8(title))) << title;
     EXPECT_TRUE(values.contains(QStringLiteral("   소     계 ")));
+    EXPECT_TRUE(values.contains(QStringLiteral("주유량(ℓ)"))); // titles keep their units
     EXPECT_TRUE(values.contains(QStringLiteral("     계   ")));
     // Amounts are numbers with their format: the repair total 420001.
     bool total = false;
@@ -264,4 +265,5 @@ TEST_F(Statistics, CostPageChartAndExport)
     const test::XlsxContent x = test::readXlsx(path);
     EXPECT_TRUE(x.cells.values().contains(QStringLiteral("차량별 비용 및 손익 현황")));
     EXPECT_TRUE(x.cells.values().contains(QStringLiteral("3100000")));
+    for (const char *title : {"주행거리(km)", "주유량(ℓ)", "연비(km/ℓ)"}) EXPECT_TRUE(x.cells.values().contains(QString::fromUtf8(title))) << title;
 }

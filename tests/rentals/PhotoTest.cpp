@@ -164,6 +164,58 @@ TEST_F(Photos, FailedDeleteChangesNothing)
     EXPECT_EQ(w->storedNames().size(), 2);
 }
 
+// Client names holding "%1" or "%2" reach the statements as they are: each
+// client's photos and descriptions stay its own.
+TEST_F(Photos, NamesWithPercentSignsKeepTheirOwnRows)
+{
+    for (const char *sql : {"INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('할인50%1호점', '2024-01-01-00002')",
+                            "INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('A1', '2024-01-01-00003')",
+                            "INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('A%2', '2024-01-01-00004')"})
+        db().execute(QString::fromUtf8(sql));
+    const QString picked = camera.filePath(QStringLiteral("IMG_0001.jpg"));
+    auto photosOf = [&](const QString &client) {
+        auto p = std::make_unique<ClientPhotos>(*dm, prompt, client);
+        EXPECT_TRUE(p->load()) << client.toStdString();
+        return p;
+    };
+    auto memo = [&](const QString &client) {
+        const DbRows r = db().query(QStringLiteral("select FileMemo from BizSajin where CarNo=? and FileName=1"), {client});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("FILEMEMO"));
+    };
+
+    auto discount = photosOf(QStringLiteral("할인50%1호점"));
+    EXPECT_EQ(discount->add(picked, 0), QStringLiteral("001.JPG")) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(discount->describe(QStringLiteral("001.JPG"), QStringLiteral("정면 100%")));
+    EXPECT_EQ(memo(QStringLiteral("할인50%1호점")), QStringLiteral("정면 100%"));
+    EXPECT_EQ(text(QStringLiteral("select FrontImg from Business where CustNo='2024-01-01-00002'")), QStringLiteral("001"));
+
+    auto a1 = photosOf(QStringLiteral("A1"));
+    auto a2 = photosOf(QStringLiteral("A%2"));
+    ASSERT_EQ(a1->add(picked, 0), QStringLiteral("001.JPG"));
+    ASSERT_TRUE(a1->describe(QStringLiteral("001.JPG"), QStringLiteral("A1의 사진")));
+    ASSERT_EQ(a2->add(picked, 1), QStringLiteral("001.JPG"));
+    ASSERT_TRUE(a2->describe(QStringLiteral("001.JPG"), QStringLiteral("A%2의 사진")));
+    EXPECT_EQ(memo(QStringLiteral("A1")), QStringLiteral("A1의 사진"));
+    EXPECT_EQ(memo(QStringLiteral("A%2")), QStringLiteral("A%2의 사진"));
+    ASSERT_TRUE(a2->remove(QStringLiteral("001.JPG")));
+    EXPECT_EQ(memo(QStringLiteral("A%2")), QStringLiteral("<none>"));
+    EXPECT_EQ(memo(QStringLiteral("A1")), QStringLiteral("A1의 사진"));
+    EXPECT_EQ(text(QStringLiteral("select FrontImg from Business where CarNo='A1'")), QStringLiteral("001"));
+}
+
+// A photo whose row cannot be written leaves no copied file behind.
+TEST_F(Photos, FailedAddTakesItsCopyBack)
+{
+    ClientPhotos photos(*dm, prompt, client());
+    ASSERT_TRUE(photos.load());
+    // The slot cannot take a photo: the write fails after the file was copied.
+    db().execute(QStringLiteral("ALTER TABLE BUSINESS ADD CONSTRAINT NO_FRONT CHECK (FRONTIMG IS NULL OR FRONTIMG = '')"));
+    EXPECT_TRUE(photos.add(camera.filePath(QStringLiteral("IMG_0001.jpg")), 0).isEmpty());
+    EXPECT_FALSE(prompt.shown.isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BizSajin")), 0);
+}
+
 // A folder left by another client of the same name is never shared.
 TEST_F(Photos, NewClientNeverSeesAnotherClientsFolder)
 {

@@ -19,6 +19,7 @@ SheetLayout clientSheet()
     SheetSection s;
     s.title = QStringLiteral("거래처리스트");
     s.titleColumn = 4;
+    s.cutTitles = true; // as the client register cuts its titles
     s.columns = {{QStringLiteral("일자"), false, {}}, {QStringLiteral("거래처명(상호)"), false, {}},
                  {QStringLiteral("금액"), true, QStringLiteral("#,0.##")}};
     s.rowCount = 3;
