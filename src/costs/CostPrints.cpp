@@ -45,19 +45,21 @@ BandReportForm repairForm(const CostPrintScope &scope, bool section)
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment center = Qt::AlignCenter;
     BandReportForm f = costForm(scope, QStringLiteral("차량 정비 현황"), section);
-    ReportColumn contents{QStringLiteral("수리 내용"), QStringLiteral("FIX"), 3.2};
+    // Widths in tenths of the landscape page's 273 mm: the contents take a
+    // line of 52 bytes and the remark one of 18 at the printed font, whole.
+    ReportColumn contents{QStringLiteral("수리 내용"), QStringLiteral("FIX"), 8.4};
     contents.lines = [](const QString &t) { return printLines(t, 52); };
-    ReportColumn remarks{QStringLiteral("비      고"), QStringLiteral("BIGO"), 1.2};
+    ReportColumn remarks{QStringLiteral("비      고"), QStringLiteral("BIGO"), 4.0};
     remarks.lines = [](const QString &t) { return printLines(t, 18); };
     f.columns = {
-        {QStringLiteral("차 량 번 호"), QStringLiteral("CARNO"), 1.2},
-        {section ? QStringLiteral("차         명") : QStringLiteral("차         종"), QStringLiteral("CARNAME"), 1.1},
-        {QStringLiteral("입고일"), QStringLiteral("IBGODAY"), 0.9, center},
-        {QStringLiteral("출고일"), QStringLiteral("CHULGODAY"), 0.9, center},
-        {QStringLiteral("마일리지"), QStringLiteral("MILE"), 0.8, right, QStringLiteral("#,0")},
+        {QStringLiteral("차 량 번 호"), QStringLiteral("CARNO"), 2.6},
+        {section ? QStringLiteral("차         명") : QStringLiteral("차         종"), QStringLiteral("CARNAME"), 2.3},
+        {QStringLiteral("입고일"), QStringLiteral("IBGODAY"), 2.0, center},
+        {QStringLiteral("출고일"), QStringLiteral("CHULGODAY"), 2.0, center},
+        {QStringLiteral("마일리지"), QStringLiteral("MILE"), 1.7, right, QStringLiteral("#,0")},
         contents,
-        {QStringLiteral("수리 업체"), QStringLiteral("FIXCOMPANY"), 1.1},
-        {QStringLiteral("수 리 비"), QStringLiteral("FIXMONEY"), 1.0, right, QStringLiteral("#,0"), true},
+        {QStringLiteral("수리 업체"), QStringLiteral("FIXCOMPANY"), 2.2},
+        {QStringLiteral("수 리 비"), QStringLiteral("FIXMONEY"), 2.1, right, QStringLiteral("#,0"), true},
         remarks,
     };
     return f;

@@ -1,5 +1,6 @@
 #include "KeyNav.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -59,6 +60,30 @@ bool KeyNav::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+namespace {
+class EnterPresses : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier) || key->isAutoRepeat())
+            return false;
+        auto *button = qobject_cast<QAbstractButton *>(watched);
+        if (!button || !button->isEnabled() || !button->hasFocus()) return false;
+        button->click();
+        return true;
+    }
+};
+} // namespace
+
+void pressOnEnter(QAbstractButton *button)
+{
+    // One filter for every button; it lives as long as the program.
+    static auto *filter = new EnterPresses;
+    button->installEventFilter(filter);
 }
 
 } // namespace dovra

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+class QAbstractButton;
+
 namespace dovra {
 
 // The keyboard flow of the data-entry screens: Enter and Down move to the
@@ -29,5 +31,10 @@ private:
     QList<QPointer<QWidget>> m_chain;
     QList<QPair<QPointer<QWidget>, std::function<bool()>>> m_enter;
 };
+
+// Enter (or Return) on a focused button presses it, as on any desktop; the
+// buttons stay out of a dialog's default-button handling (no autoDefault),
+// so Enter in an input never presses a button it did not reach.
+void pressOnEnter(QAbstractButton *button);
 
 } // namespace dovra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeyNav.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +16,7 @@ inline QPushButton *makeButton(const QString &name, const QString &caption)
     auto *b = new QPushButton(caption);
     b->setObjectName(name);
     b->setAutoDefault(false);
+    pressOnEnter(b);
     return b;
 }
 

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace dovra;
 
@@ -93,6 +95,31 @@ TEST_F(Expiry, EachKindListsTheLatestDateInsideThePeriod)
     }
     EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("날자를 바르게 입력하세요"), QStringLiteral("날자를 바르게 입력하세요!"),
                                            QStringLiteral("날자를 바르게 입력하세요!")}));
+}
+
+// Enter in the first date goes to the second, there to 검색하기, and on the
+// button it searches.
+TEST_F(Expiry, EnterThroughThePeriodSearches)
+{
+    TFmExpirCheck w(context());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setKind(TFmExpirCheck::Inspection);
+    auto *from = w.findChild<QLineEdit *>(QStringLiteral("EdDay1"));
+    from->setFocus();
+    from->selectAll();
+    QTest::keyClicks(from, QStringLiteral("20240301"));
+    QTest::keyClick(from, Qt::Key_Return);
+    QWidget *to = QApplication::focusWidget();
+    ASSERT_EQ(to->objectName(), QStringLiteral("EdDay2"));
+    qobject_cast<QLineEdit *>(to)->selectAll();
+    QTest::keyClicks(to, QStringLiteral("20240331"));
+    QTest::keyClick(to, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BtnSearch"));
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(rows(w.model()), QStringList({QStringLiteral("서울1가1 2022-03-11 2024-03-10"), QStringLiteral("경기2나2 2022-03-31 2024-03-31")}));
 }
 
 TEST_F(Expiry, OwnRowsOnlyForUsersWhoSeeTheirOwn)

@@ -12,9 +12,13 @@
 #include "ui/DataGrid.h"
 #include "ui/Inputs.h"
 #include "ui/RowsModel.h"
+#include "reports/ReportOutput.h"
 
 #include <QComboBox>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -278,6 +282,49 @@ TEST(CostPrints, RepairLinesAndExpenseSums)
     EXPECT_EQ(TFmPrCarFee(scope).title, QStringLiteral("차량 기타경비 현황"));
     EXPECT_EQ(TFmPrCarFee_Tot(scope).title, QStringLiteral("기타 경비 사용 현황"));
     EXPECT_EQ(TFmPrCarFee_Tot(scope).columns[5].title, QStringLiteral("세부사항"));
+}
+
+// Every line the repair print gives its contents (52 bytes) and remark (18
+// bytes) prints whole: measured at the printed font, and read back from the PDF.
+TEST(CostPrints, RepairLinesPrintWhole)
+{
+    const QString ascii = QStringLiteral("Engine oil and filter changed, brake pads checked. Hydraulic hose replaced; "
+                                         "track tension set to spec, bucket teeth welded and the cab filter cleaned too.");
+    const QString korean = QStringLiteral("엔진오일교환및필터교체브레이크패드점검유압호스교체트랙장력조정버킷투스용접캐빈필터청소냉각수보충배터리점검"
+                                          "타이어공기압조정에어컨가스충전와이퍼교체전조등교체");
+    DbRows rows;
+    rows.columns = {QStringLiteral("CARNO"), QStringLiteral("IBGODAY"), QStringLiteral("FIX"), QStringLiteral("BIGO"), QStringLiteral("FIXMONEY")};
+    rows.appendRow({QStringLiteral("경기12가3456"), QStringLiteral("2024-03-01"), ascii, QStringLiteral("WARRANTY CLAIM NO. 2024-0311 OPEN UNTIL MAY BY DEALER"),
+                    QVariant::fromValue(Money::fromWon(1000))});
+    rows.appendRow({QStringLiteral("경기12가3456"), QStringLiteral("2024-03-02"), korean, QStringLiteral("보증수리대상이며부품은다음주입고예정입니다"),
+                    QVariant::fromValue(Money::fromWon(2500))});
+    const CostPrintScope scope{QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), QStringLiteral("차량 : 경기12가3456"),
+                               QStringLiteral("CARNO"), QStringLiteral("도브라")};
+    ReportDocument doc = buildBandReport(TFmPrCarFix(scope), DbRowsSource(rows));
+    const qreal pxPerMm = 10;
+    QStringList printed;
+    for (const ReportItem &item : doc.pages[0].itemsWithRole(ReportItem::Role::Detail)) {
+        if (item.text.isEmpty()) continue;
+        QFont font(QStringLiteral("NanumGothic"));
+        font.setPixelSize(qRound(item.fontPt * 25.4 / 72.0 * pxPerMm));
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(item.text) / pxPerMm, item.rect.width()) << item.text.toStdString();
+        if (item.column == 5 || item.column == 8) printed << item.text;
+    }
+    ASSERT_EQ(printed.size(), 12); // three lines each of contents and remark, two rows
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("repair.pdf"));
+    ASSERT_TRUE(saveReportPdf(doc, pdf));
+    QProcess extract;
+    extract.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(extract.waitForFinished(20000));
+    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    for (const QString &line : std::as_const(printed)) {
+        // Words of a line come out of the PDF whole (blanks may be laid out wider).
+        for (const QString &word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_TRUE(text.contains(word)) << word.toStdString() << "\n" << text.toStdString();
+    }
 }
 
 // The repair list checks the network before its cursor moves; after a server
