@@ -317,7 +317,7 @@ void TFmMain::buildMenus()
     // The keyboard's way to the start page, under whatever windows are open.
     QAction *start = system->addAction(QStringLiteral("오늘 할 일"));
     start->setObjectName(QStringLiteral("MnStartPage"));
-    start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    start->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home)); // the browsers' "home": inputs keep Ctrl+Home
     start->setShortcutContext(Qt::WindowShortcut);
     connect(start, &QAction::triggered, this, &TFmMain::focusStartPage);
     addAction(start);

@@ -111,7 +111,7 @@ private:
     void onOptions();
     void onAccounts();
     void onBackupMenu();
-    // Ctrl+Home: the keyboard goes to the start page's list.
+    // Alt+Home: the keyboard goes to the start page's list.
     void focusStartPage();
     void updateEnabled();
     void addTab(QMdiSubWindow *window);

@@ -42,6 +42,7 @@ StartPage::StartPage(TDM &dm, const LoginState &login, const QString &picture, Q
     , m_picturePath(picture)
 {
     setObjectName(QStringLiteral("StartPage"));
+    setAccessibleName(QStringLiteral("오늘 할 일"));
     // It paints all of itself: the area's own title picture below it is not painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     auto *list = new StartList;

@@ -33,6 +33,7 @@ PickList::PickList(QWidget *owner, const QString &objectName, const QList<Column
     m_grid = new DataGrid;
     m_grid->setObjectName(objectName + QStringLiteral("Grid"));
     m_grid->setModel(m_model);
+    for (const Column &c : columns) m_widths << c.width;
     for (int i = 0; i < columns.size(); ++i) m_grid->setColumnWidth(i, columns[i].width);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -61,6 +62,8 @@ void PickList::popup(QLineEdit *input, const DbRows &rows)
     m_input = input;
     m_input->installEventFilter(this);
     m_model->setRows(rows);
+    // The list's own widths, not those the grid fits to the rows: the frame is made for them.
+    for (int i = 0; i < m_widths.size(); ++i) m_grid->setColumnWidth(i, m_widths[i]);
     QWidget *host = parentWidget();
     QPoint at = input->mapTo(host, QPoint(0, input->height()));
     if (at.y() + height() > host->height()) at.setY(std::max(0, input->mapTo(host, QPoint(0, 0)).y() - height()));

@@ -42,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<int> m_widths;
     QLineEdit *m_input = nullptr;
     DataGrid *m_grid;
     RowsModel *m_model;

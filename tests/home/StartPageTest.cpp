@@ -8,6 +8,7 @@
 #include "support/ScreenFixture.h"
 #include "ui/Inputs.h"
 
+#include <QAccessible>
 #include <QTest>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -109,6 +110,22 @@ TEST_F(StartPageData, MainWindowPageOpensALineAndFollowsSaves)
     ASSERT_TRUE(rent);
     EXPECT_EQ(rent->card()->DeEndDay->dateText(), QStringLiteral("2024-06-18"));
     EXPECT_EQ(rent->card()->seqNo, text(QStringLiteral("SELECT SEQNO FROM CARRENT WHERE CARNO='가1'")));
+
+    // A screen reader finds the page in the frame beside the open window, its lines readable.
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(main.mdiArea());
+    ASSERT_TRUE(frame);
+    QStringList parts;
+    for (int i = 0; i < frame->childCount(); ++i) parts << frame->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(parts.contains(QStringLiteral("오늘 할 일"))) << parts.join(QLatin1Char('|')).toStdString();
+    QAccessibleInterface *lines = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->text(QAccessible::Name), QStringLiteral("오늘 할 일"));
+    // Alt+Home takes the keyboard from the open window to the page's list.
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_NE(QApplication::focusWidget(), list);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list);
 
     // A write anywhere (here: the contract moved on a month) refreshes the page.
     db().execute(QStringLiteral("UPDATE CARRENT SET ENDDAY='2024-07-18' WHERE CARNO='가1'"));
