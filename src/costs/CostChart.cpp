@@ -54,6 +54,8 @@ CostChart::CostChart(ScreenContext &context, const QList<MonthCosts> &months, co
     m_chart->setLocale(QLocale(QLocale::Korean, QLocale::SouthKorea));
     auto *x = new QBarCategoryAxis;
     x->append(categories);
+    // Many months side by side: the labels slant rather than being cut to "2026-…".
+    if (categories.size() > 6) x->setLabelsAngle(-45);
     m_chart->addAxis(x, Qt::AlignBottom);
     series->attachAxis(x);
     auto *y = new QValueAxis;
