@@ -30,6 +30,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -173,10 +174,15 @@ TFmThumbSaJin::TFmThumbSaJin(ScreenContext context, const QString &client, QWidg
     m_tree = new QTreeView;
     m_tree->setObjectName(QStringLiteral("TvFolders"));
     m_tree->setModel(m_folders);
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &path) {
-        const QString shown = m_browseFolder + QLatin1Char('/');
-        if (shown.startsWith(QDir(path).absolutePath() + QLatin1Char('/')) || path == QLatin1String("/")) showFolderInTree();
-    });
+    // The folder model reads and sorts its folders in the background, and a
+    // hidden tree cannot scroll: the tree is brought to the shown folder a
+    // moment after each of those, until it is there.
+    m_treeFollow = new QTimer(this);
+    m_treeFollow->setSingleShot(true);
+    m_treeFollow->setInterval(30);
+    connect(m_treeFollow, &QTimer::timeout, this, &TFmThumbSaJin::showFolderInTree);
+    connect(m_folders, &QFileSystemModel::directoryLoaded, m_treeFollow, qOverload<>(&QTimer::start));
+    connect(m_folders, &QAbstractItemModel::layoutChanged, m_treeFollow, qOverload<>(&QTimer::start));
     for (int c = 1; c < m_folders->columnCount(); ++c) m_tree->hideColumn(c);
     m_tree->header()->hide();
     m_tree->setMinimumWidth(220);
@@ -440,6 +446,13 @@ void TFmThumbSaJin::browse(const QString &folder)
     m_browseFolder = QDir(folder).absolutePath();
     fillThumbnails(m_browse, m_browseFolder, ClientPhotos::pictures(m_browseFolder));
     showFolderInTree();
+    m_treeFollow->start();
+}
+
+void TFmThumbSaJin::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_treeFollow->start();
 }
 
 void TFmThumbSaJin::showFolderInTree()

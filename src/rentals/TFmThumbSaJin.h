@@ -15,6 +15,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class QScrollArea;
 class QTreeView;
 
@@ -60,10 +61,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The folder tree opened down to the shown folder, that folder current.
     void showFolderInTree();
+    QTimer *m_treeFollow = nullptr;
     // The picture chosen in the browse list, with its folder; empty when none.
     QString pickedFile() const;
     void fillStored();

@@ -5,6 +5,9 @@
 #include "support/ScreenFixture.h"
 
 #include <QDir>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QTreeView>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -201,6 +204,23 @@ TEST_F(Photos, NamesWithPercentSignsKeepTheirOwnRows)
     EXPECT_EQ(memo(QStringLiteral("A%2")), QStringLiteral("<none>"));
     EXPECT_EQ(memo(QStringLiteral("A1")), QStringLiteral("A1의 사진"));
     EXPECT_EQ(text(QStringLiteral("select FrontImg from Business where CarNo='A1'")), QStringLiteral("001"));
+}
+
+// The folder tree opens at the folder whose pictures are listed, its parents open.
+TEST_F(Photos, FolderTreeOpensAtTheShownFolder)
+{
+    QDir(camera.path()).mkpath(QStringLiteral("2024-03"));
+    auto w = screen();
+    w->show();
+    auto *tree = w->findChild<QTreeView *>(QStringLiteral("TvFolders"));
+    ASSERT_TRUE(tree);
+    auto *folders = qobject_cast<QFileSystemModel *>(tree->model());
+    ASSERT_TRUE(folders);
+    const auto currentPath = [&] { return tree->currentIndex().isValid() ? folders->filePath(tree->currentIndex()) : QString(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentPath() == QDir(camera.path()).absolutePath(); }, 5000)) << currentPath().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tree->isExpanded(tree->currentIndex()); }, 5000));
+    for (QModelIndex up = tree->currentIndex().parent(); up.isValid(); up = up.parent()) EXPECT_TRUE(tree->isExpanded(up));
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
 }
 
 // A photo whose row cannot be written leaves no copied file behind.
