@@ -4,11 +4,35 @@
 # "start" also makes sure SYSDBA has the program's fixed password.
 set -euo pipefail
 PASSWORD=v2718281
-INIT=/etc/init.d/firebird3.0
+# The server this script starts: the guardian writes the server's process id
+# to this file. Only that server (and the port it listens on) is looked at:
+# another Firebird on the machine (a container, another network namespace)
+# is neither taken for it nor stopped.
+RUN=/var/run/firebird3.0
+PIDFILE=$RUN/firebird.pid
+FBGUARD=/usr/sbin/fbguard
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 
-running() { pidof fbguard >/dev/null 2>&1 || pidof firebird >/dev/null 2>&1; }
+port_open() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+
+# The server's pid from our pid file, when that process is a Firebird server.
+server_pid() {
+  local pid
+  pid=$($SUDO cat "$PIDFILE" 2>/dev/null || true)
+  [ -n "$pid" ] && [ -d "/proc/$pid" ] || return 1
+  case "$(readlink "/proc/$pid/exe" 2>/dev/null)" in */firebird) echo "$pid" ;; *) return 1 ;; esac
+}
+
+# Its guardian: the server's parent, when that is fbguard.
+guard_pid() {
+  local pid ppid
+  pid=$(server_pid) || return 1
+  ppid=$(awk '/^PPid:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$ppid" ] && [ "$(readlink "/proc/$ppid/exe" 2>/dev/null)" = "$FBGUARD" ] && echo "$ppid"
+}
+
+running() { server_pid >/dev/null || port_open; }
 
 wait_port() {
   for _ in $(seq 1 50); do
@@ -50,14 +74,32 @@ lock_dir() {
 case "${1:-start}" in
   start)
     lock_dir
-    if ! running; then $SUDO "$INIT" start >/dev/null; fi
-    wait_port
+    if ! port_open; then
+      if ! server_pid >/dev/null; then
+        $SUDO mkdir -p "$RUN"
+        $SUDO chown firebird:firebird "$RUN"
+        $SUDO chmod 0770 "$RUN"
+        $SUDO rm -f "$PIDFILE"
+        # Matched by our pid file alone, never by the program's name.
+        $SUDO start-stop-daemon --start --quiet --chuid firebird --pidfile "$PIDFILE" --startas "$FBGUARD" \
+          -- -daemon -forever -pidfile "$PIDFILE" >/dev/null 2>&1 || true
+      fi
+      wait_port
+    fi
     set_password
     ;;
   stop)
-    if running; then $SUDO "$INIT" stop >/dev/null || true; fi
-    for _ in $(seq 1 50); do running || break; sleep 0.2; done
-    if running; then $SUDO pkill -9 -x fbguard || true; $SUDO pkill -9 -x firebird || true; fi
+    guard=$(guard_pid || true)
+    server=$(server_pid || true)
+    [ -n "$guard" ] && $SUDO kill -TERM "$guard" 2>/dev/null || true
+    [ -n "$server" ] && $SUDO kill -TERM "$server" 2>/dev/null || true
+    for _ in $(seq 1 75); do
+      { [ -z "$guard" ] || [ ! -d "/proc/$guard" ]; } && { [ -z "$server" ] || [ ! -d "/proc/$server" ]; } && break
+      sleep 0.2
+    done
+    for pid in $guard $server; do [ -d "/proc/$pid" ] && $SUDO kill -KILL "$pid" 2>/dev/null || true; done
+    for _ in $(seq 1 50); do port_open || break; sleep 0.2; done
+    $SUDO rm -f "$PIDFILE"
     ;;
   restart)
     "$0" stop

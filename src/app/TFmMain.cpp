@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 #include "data/TDM.h"
 #include "ui/Prompt.h"
+#include "ui/ProgressPanel.h"
 #include "users/TFmID.h"
 #include "admin/TFmUser.h"
 #include "reports/ReportOutput.h"
@@ -172,6 +173,18 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     m_dm.AdoConnR.dataWritten = [page = QPointer<StartPage>(m_startPage)] {
         if (page && page->isVisible()) page->refreshSoon();
     };
+    // A save whose commit reply was lost is looked for while the server comes
+    // back: the wait is shown over the active window.
+    m_dm.AdoConnR.lostCommitWait.waiting = [this](bool on) {
+        if (on) {
+            QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+            m_commitCheckPanel = new ProgressPanel(over, QStringLiteral("저장 결과 확인 중…"));
+        } else {
+            delete m_commitCheckPanel.data();
+        }
+    };
+    // When a save could not be confirmed, every open list reads again once the server answers.
+    connect(&m_dm, &TDM::connectionBack, this, &TFmMain::refreshAllOpenScreens);
     m_mdi->setViewMode(QMdiArea::SubWindowView);
     // In a screen that scrolls, the input that takes the focus (Enter and
     // the arrows move it) is scrolled into view.
@@ -572,6 +585,15 @@ void TFmMain::RefreshOpenScreens()
             if (auto *r = dynamic_cast<Refreshable *>(childWindow(key))) r->refreshSearch();
         }
     }
+}
+
+void TFmMain::refreshAllOpenScreens()
+{
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+        QWidget *screen = screenIn(sub);
+        if (auto *r = dynamic_cast<Refreshable *>(screen)) r->refreshSearch();
+    }
+    if (m_startPage->isVisible()) m_startPage->refresh();
 }
 
 bool TFmMain::otherWindowsOpen() const

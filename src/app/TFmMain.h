@@ -113,6 +113,8 @@ private:
     void onBackupMenu();
     // Alt+Home: the keyboard goes to the start page's list.
     void focusStartPage();
+    // Every open screen that can search again does, and the start page reads again.
+    void refreshAllOpenScreens();
     void updateEnabled();
     void addTab(QMdiSubWindow *window);
     void removeTab(QMdiSubWindow *window);
@@ -130,6 +132,7 @@ private:
     QMdiArea *m_mdi;
     QTimer *m_keepAlive = nullptr;
     StartPage *m_startPage = nullptr;
+    QPointer<QWidget> m_commitCheckPanel;
     QList<QAction *> m_cmActions;
     QMenu *m_expiryMenu = nullptr;
     QMap<QString, Screen> m_screens;

@@ -200,6 +200,7 @@ void CodeListPanel::save(bool modify)
         m_loaded.clear();
         return;
     case WriteResult::ConnectionLost:
+    case WriteResult::Uncertain: // not asked for here: no commit check is given
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
         return;
     }

@@ -275,6 +275,10 @@ void DayLog::save(bool modify)
         m_ctx.prompt.message(m_def.saveLostNetwork);
         readList(m_listDate, true);
         return;
+    case WriteResult::Uncertain:
+        // The entry stays as typed; the list is read again once the server answers.
+        m_ctx.prompt.message(saveUncertainMessage());
+        return;
     case WriteResult::RowGone:
         m_ctx.prompt.message(rowChangedElsewhereMessage());
         readList(m_listDate, true);

@@ -3,7 +3,9 @@
 #include "IniFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -172,16 +174,59 @@ WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &wo
         if (!e.connectionLost()) return rollbackAfterError(db) ? WriteResult::Failed : WriteResult::ConnectionLost;
     }
     // The connection is gone, and with it the transaction. Only a commit
-    // whose answer was lost may have been written: look on a new attachment.
+    // whose answer was lost may have been written: look on new attachments.
     db.disconnect();
     if (committing && wasWritten) {
-        try {
-            db.connect();
-            if (wasWritten()) return WriteResult::Written;
-        } catch (const DbError &) {
+        switch (findLostCommit(db, wasWritten)) {
+        case LostCommit::Stored:
+            return WriteResult::Written;
+        case LostCommit::Uncertain:
+            return WriteResult::Uncertain;
+        case LostCommit::NotStored:
+            break;
         }
     }
     return WriteResult::ConnectionLost;
+}
+
+LostCommit findLostCommit(DbConnection &db, const std::function<bool()> &wasWritten)
+{
+    const DbConnection::LostCommitWait &wait = db.lostCommitWait;
+    QElapsedTimer clock;
+    clock.start();
+    bool shown = false;
+    LostCommit result = LostCommit::Uncertain;
+    for (;;) {
+        try {
+            db.disconnect();
+            db.connect();
+            result = wasWritten() ? LostCommit::Stored : LostCommit::NotStored;
+            break;
+        } catch (const DbError &e) {
+            // Anything but a refused or dropped attachment cannot be waited out.
+            if (!e.connectionLost()) break;
+        }
+        if (clock.elapsed() >= wait.boundMs) break;
+        if (!shown && wait.waiting) {
+            wait.waiting(true);
+            shown = true;
+        }
+        // The window stays painted while the server comes back.
+        QDeadlineTimer pause(std::min<qint64>(wait.retryMs, std::max<qint64>(0, wait.boundMs - clock.elapsed())));
+        while (!pause.hasExpired()) {
+            if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            QThread::msleep(std::min<qint64>(50, std::max<qint64>(1, pause.remainingTime())));
+        }
+    }
+    if (shown && wait.waiting) wait.waiting(false);
+    if (result == LostCommit::Uncertain && db.saveUncertain) db.saveUncertain();
+    return result;
+}
+
+QString saveUncertainMessage()
+{
+    return QStringLiteral("서버가 응답하지 않아 방금 저장한 자료가 저장되었는지 확인하지 못했습니다.\n"
+                          "저장되었을 수 있으니 다시 추가하지 마십시오. 서버와 다시 연결되면 목록을 새로 읽으니 그때 확인하세요.");
 }
 
 bool isLockConflict(const DbError &error)
@@ -247,6 +292,26 @@ TDM::TDM(const QString &exeFolder, QObject *parent)
     , QyUser(AdoConnR, QStringLiteral("Select * From CarUser"))
     , m_exeFolder(withSeparator(exeFolder))
 {
+    AdoConnR.saveUncertain = [this] { watchForReturn(); };
+}
+
+void TDM::watchForReturn(int everyMs)
+{
+    if (!m_returnWatch) {
+        m_returnWatch = new QTimer(this);
+        connect(m_returnWatch, &QTimer::timeout, this, [this] {
+            if (AdoConnR.inTransaction()) return;
+            if (checkConnection(1) == Probe::Failed) return;
+            m_returnWatch->stop();
+            emit connectionBack();
+        });
+    }
+    m_returnWatch->start(everyMs);
+}
+
+bool TDM::watchingForReturn() const
+{
+    return m_returnWatch && m_returnWatch->isActive();
 }
 
 QString TDM::defaultExeFolder()

@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <functional>
 
@@ -55,6 +56,19 @@ public:
     // outside a transaction (which commits on its own).
     std::function<void()> dataWritten;
 
+    // A save whose commit reply was lost is looked for on new attachments
+    // until the server answers or boundMs pass (a server that is restarting
+    // refuses attachments for a while). waiting is told when the wait
+    // becomes visible (true) and when it ends (false): the program shows it.
+    struct LostCommitWait {
+        int boundMs = 30000;
+        int retryMs = 1000;
+        std::function<void(bool)> waiting;
+    } lostCommitWait;
+    // Told when a save could not be found or ruled out within the bound: the
+    // program reads the open lists again once the server answers.
+    std::function<void()> saveUncertain;
+
 private:
     void ensureOpen();
     // After an error: a lost attachment is let go, so the next use attaches anew.
@@ -97,9 +111,21 @@ FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql, const 
 // and the work runs on the new attachment. When the reply to the commit
 // itself was lost, wasWritten (if given) is asked on a new attachment
 // whether the save is there, so the user is told the truth.
-enum class WriteResult { Written, Failed, ConnectionLost, RowGone };
+// When even the repeated asking gets no answer, the result is Uncertain:
+// the save may be stored, and the user must not be told to add it again.
+enum class WriteResult { Written, Failed, ConnectionLost, RowGone, Uncertain };
 WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr,
                                const std::function<bool()> &wasWritten = {});
+
+// After a commit whose reply was lost: asks wasWritten on new attachments,
+// again and again while the server refuses them, within the connection's
+// lostCommitWait bound (see there). Stored or NotStored when the server
+// answered; Uncertain when it did not (saveUncertain is told).
+enum class LostCommit { Stored, NotStored, Uncertain };
+LostCommit findLostCommit(DbConnection &db, const std::function<bool()> &wasWritten);
+
+// The message for an Uncertain save: it may be stored; the list will show it.
+QString saveUncertainMessage();
 
 // Saves that compute a number from what is stored (max + 1) or check before
 // they insert take turns between seats: inside the caller's transaction this
@@ -188,11 +214,21 @@ public:
     // *error then holds the last error text.
     bool withReconnect(const std::function<void()> &action, QString *error = nullptr, bool *reconnected = nullptr);
 
+    // After a save that could not be confirmed: tries the server every few
+    // seconds (never inside another save's transaction) until it answers,
+    // then tells connectionBack once.
+    void watchForReturn(int everyMs = 2000);
+    bool watchingForReturn() const;
+
 signals:
     void reconnected();
+    // The server answers again after a save that could not be confirmed:
+    // the open lists read again and show what is stored.
+    void connectionBack();
 
 private:
     QString m_exeFolder;
+    QTimer *m_returnWatch = nullptr;
 };
 
 } // namespace dovra

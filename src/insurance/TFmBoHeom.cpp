@@ -991,6 +991,10 @@ void TFmBoHeom::save()
         search();
         return;
     }
+    if (written == WriteResult::Uncertain) {
+        m_ctx.prompt.message(saveUncertainMessage());
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 저장해 주십시오."));
         search();

@@ -170,6 +170,11 @@ QString ClientPhotos::add(const QString &picked, int slot)
                             {m_client, three})
                 .size() > 0;
         });
+    if (written == WriteResult::Uncertain) {
+        // The copy stays: the row may name it.
+        m_prompt.message(saveUncertainMessage());
+        return QString();
+    }
     if (written != WriteResult::Written) {
         // A write that surely failed takes its copy back; after a lost commit
         // answer the copy stays (the row may name it) and the next photo

@@ -206,15 +206,20 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             // amount are: then it was saved, and the user is told so.
             db.disconnect();
             if (committing && !modify) {
-                try {
-                    db.connect();
+                qlonglong found = 0;
+                const LostCommit lost = findLostCommit(db, [&] {
                     const DbRows there = db.query(QStringLiteral("select SeqNo from CarRent where CarNo=%1 and EndDay=%2 and StartDay=%3 and PayKeum=%4")
                                                       .arg(QuotedText(carNo), QuotedText(end), QuotedText(start), AmountText(cePayKeum->value())));
-                    if (!there.isEmpty()) {
-                        if (saved) *saved = valueInteger(there.value(0, 0));
-                        return Result::Saved;
-                    }
-                } catch (const DbError &) {
+                    if (!there.isEmpty()) found = valueInteger(there.value(0, 0));
+                    return !there.isEmpty();
+                });
+                if (lost == LostCommit::Stored) {
+                    if (saved) *saved = found;
+                    return Result::Saved;
+                }
+                if (lost == LostCommit::Uncertain) {
+                    prompt.message(saveUncertainMessage());
+                    return Result::NetworkLost;
                 }
             }
             prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));

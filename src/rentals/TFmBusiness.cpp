@@ -371,6 +371,10 @@ void TFmBusiness::save(bool modify)
                && !db.query(QStringLiteral("Select CustNo From Business Where CustNo=%1 and CarNo=%2").arg(QuotedText(custNo), QuotedText(name))).isEmpty();
     };
     const WriteResult written = writeInTransaction(db, write, nullptr, wasWritten);
+    if (written == WriteResult::Uncertain) {
+        m_ctx.prompt.message(saveUncertainMessage());
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
         return;

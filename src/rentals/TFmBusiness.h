@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Refreshable.h"
+
 #include "services/RegisterField.h"
 #include "services/ScreenContext.h"
 
@@ -16,7 +18,7 @@ class KeyNav;
 class RowsModel;
 
 // The client register: the card, the list, memo, photo previews and export.
-class TFmBusiness : public QWidget {
+class TFmBusiness : public QWidget, public Refreshable {
     Q_OBJECT
 public:
     explicit TFmBusiness(ScreenContext context, QWidget *parent = nullptr);
@@ -28,6 +30,7 @@ public:
     std::function<void(const QString &client)> openPhotoScreen;
 
     bool reload();
+    void refreshSearch() override { reload(); }
     // Reads the clients not listed yet (before looking through the whole list).
     void wholeList();
     void loadClient(int row);

@@ -18,7 +18,7 @@ class VehiclePicker;
 
 // Rental contracts of one vehicle: pick the vehicle, list its contracts,
 // add, modify and delete them on the card.
-class TFmCarRent : public QWidget, public RecordOpener {
+class TFmCarRent : public QWidget, public RecordOpener, public Refreshable {
     Q_OBJECT
 public:
     explicit TFmCarRent(ScreenContext context, QWidget *parent = nullptr);
@@ -32,6 +32,7 @@ public:
     int rowCount() const;
     // Re-runs the list and empties the card (after a change elsewhere).
     void refreshFromOutside();
+    void refreshSearch() override { refreshFromOutside(); }
     // Lists the vehicle's contracts and loads the one with the serial into the card.
     void openOn(const QString &carNo, const QString &seqNo) override;
     VehiclePicker *vehiclePicker() const { return m_vehicles; }

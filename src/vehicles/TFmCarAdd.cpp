@@ -494,6 +494,10 @@ void TFmCarAdd::saveVehicle(bool modify)
         // A new vehicle whose commit answer was lost is there when its number is
         // (the insert refuses a number that was there before).
         [&] { return !modify && !db.query(QStringLiteral("select CarNo from Car where CarNo=%1").arg(QuotedText(carNo))).isEmpty(); });
+    if (written == WriteResult::Uncertain) {
+        m_ctx.prompt.message(saveUncertainMessage());
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오."));
         reload();

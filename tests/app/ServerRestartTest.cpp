@@ -9,7 +9,12 @@
 #include "ui/RowsModel.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QRadioButton>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 using namespace dovra;
 
@@ -83,6 +88,77 @@ TEST_F(ServerRestart, ScreensSearchAndSaveAgainWithoutReopening)
     for (const QString &t : prompt.texts()) EXPECT_FALSE(t.contains(QStringLiteral("오류")) || t.contains(QStringLiteral("네트웍"))) << t.toStdString();
 }
 
+// A refuelling whose commit reply is lost as the server goes away.
+class LostCommitServer : public ServerRestart {
+protected:
+    // The server stops right after the commit and comes back after awayMs.
+    void loseTheReplyAndStayAway(int awayMs)
+    {
+        dm->AdoConnR.afterCommit = [this, awayMs] {
+            if (!armed) return;
+            armed = false;
+            ASSERT_TRUE(test::controlServer(QStringLiteral("stop")));
+            const QByteArray script = qgetenv("DOVRA_FBSERVER");
+            back = std::thread([script, awayMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(awayMs));
+                std::system(("bash '" + script.toStdString() + "' start >/dev/null 2>&1").c_str());
+            });
+            throw DbError(QStringLiteral("connection lost to database"), {}, true);
+        };
+        dm->AdoConnR.lostCommitWait.waiting = [this](bool on) { waits << on; };
+    }
+    void TearDown() override
+    {
+        if (back.joinable()) back.join();
+        ServerRestart::TearDown();
+    }
+    void refuel(TFmCarOil &fuel)
+    {
+        field<DateEdit>(&fuel, "DeWorkDay")->setDateText(QStringLiteral("2024-03-05"));
+        ASSERT_TRUE(fuel.search());
+        field(&fuel, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+        field<MoneyEdit>(&fuel, "CeOilMoney")->setValue(Money::fromWon(50000));
+        field<MoneyEdit>(&fuel, "CeMile")->setValue(Money::fromWon(15000));
+        armed = true;
+        fuel.save(false);
+    }
+    bool armed = false;
+    std::thread back;
+    QList<bool> waits;
+};
+
+// The server is away for 10 s: the save is found when it comes back and
+// reported saved; the wait was shown; nothing is stored twice.
+TEST_F(LostCommitServer, FoundWhenTheServerComesBack)
+{
+    loseTheReplyAndStayAway(10000);
+    TFmCarOil fuel(context());
+    refuel(fuel);
+    EXPECT_FALSE(armed);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(waits, QList<bool>({true, false}));
+    EXPECT_EQ(fuel.rowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CarOil")), 1);
+}
+
+// The server stays away past the bound: the user is told the save may be
+// stored (never to add it again), and once the server answers the list
+// reads again and shows it.
+TEST_F(LostCommitServer, PastTheBoundTheListShowsTheTruthLater)
+{
+    dm->AdoConnR.lostCommitWait.boundMs = 3000;
+    loseTheReplyAndStayAway(8000);
+    TFmCarOil fuel(context());
+    QSignalSpy back(dm.get(), &TDM::connectionBack);
+    QObject::connect(dm.get(), &TDM::connectionBack, &fuel, [&fuel] { fuel.refreshSearch(); });
+    refuel(fuel);
+    EXPECT_EQ(prompt.texts(), QStringList(saveUncertainMessage()));
+    EXPECT_TRUE(dm->watchingForReturn());
+    ASSERT_TRUE(back.wait(30000));
+    EXPECT_EQ(fuel.rowCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from CarOil")), 1);
+}
+
 // A save while the server is down is reported as a lost connection, with
 // the network message, and nothing is written.
 TEST_F(ServerRestart, ServerDownIsALostConnectionNotASaveError)
@@ -115,7 +191,7 @@ TEST_F(ServerRestart, ServerDownIsALostConnectionNotASaveError)
 
 // A commit whose answer is lost on the way back: the save is looked for on a
 // new attachment, and the user is told it was saved (so nobody enters it twice).
-class LostCommit : public test::ScreenFixture {
+class LostCommitAnswer : public test::ScreenFixture {
 protected:
     void SetUp() override
     {
@@ -130,7 +206,7 @@ protected:
     bool armed = false;
 };
 
-TEST_F(LostCommit, NewRowsAreFoundAndReportedSaved)
+TEST_F(LostCommitAnswer, NewRowsAreFoundAndReportedSaved)
 {
     TFmBusiness clients(context());
     field(&clients, "KeraeEdit")->setText(QStringLiteral("한빛건설"));

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 using namespace dovra;
 
 TEST(Connection, ModesFollowServerName)
@@ -91,4 +93,36 @@ TEST(Connection, ErrorsCarryFirebirdsText)
         EXPECT_FALSE(e.connectionLost());
     }
     EXPECT_THROW(dm->AdoConnR.query(QStringLiteral("SELECT * FROM CAR WHERE CARNO = ?")), DbError);
+}
+
+// Errors that mean the server or the network is gone, or refuses attachments
+// for now (a starting server), are a lost connection; anything else is the
+// statement's own failure.
+TEST(Connection, ErrorsClassifiedByWhatTheyMean)
+{
+    const struct { long code; bool lost; const char *what; } cases[] = {
+        {isc_network_error, true, "unable to complete network request"},
+        {isc_net_read_err, true, "read from the network"},
+        {isc_net_write_err, true, "write to the network"},
+        {isc_net_connect_err, true, "connect failed"},
+        {isc_connect_reject, true, "connection rejected by remote interface (server starting)"},
+        {isc_net_server_shutdown, true, "server shut down"},
+        {isc_shutdown, true, "database shut down"},
+        {isc_shutinprog, true, "shutdown in progress"},
+        {isc_att_shutdown, true, "connection shut down"},
+        {isc_conn_lost, true, "connection lost"},
+        {isc_lost_db_connection, true, "connection lost to database"},
+        {isc_net_lookup_err, true, "host name lookup"},
+        {isc_bad_db_handle, true, "invalid attachment"},
+        {isc_lock_conflict, false, "lock conflict: another seat"},
+        {isc_unique_key_violation, false, "duplicate key"},
+        {isc_login, false, "wrong password"},
+        {isc_io_error, false, "file error"},
+        {isc_dsql_error, false, "SQL error"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(DbError::isConnectionLossCode(c.code), c.lost) << c.what;
+        // A lost connection among other codes of the same status counts.
+        EXPECT_EQ(DbError(QStringLiteral("x"), {isc_dsql_error, c.code}).connectionLost(), c.lost) << c.what;
+    }
 }
