@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -78,21 +79,47 @@ QString newestBackupFile(const QString &folder)
     return best.isEmpty() ? QString() : QDir(folder).filePath(best);
 }
 
+bool makePrivateFolder(const QString &root, const QString &folder)
+{
+    const QString top = QDir::cleanPath(root);
+    const bool rootExisted = QFileInfo(top).isDir();
+    if (!QDir().mkpath(folder)) return false;
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    for (QString at = QDir::cleanPath(folder); at.size() > top.size() && at.startsWith(top); at = QFileInfo(at).path())
+        QFile::setPermissions(at, ownerOnly);
+    if (!rootExisted) QFile::setPermissions(top, ownerOnly);
+    return true;
+}
+
+void makePrivateFile(const QString &file)
+{
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 } // namespace Backup
 
 BackupTool::BackupTool(QString program) : m_program(std::move(program)) {}
 
+int BackupTool::timeLimitFor(qint64 bytes)
+{
+    // Ten minutes, and a minute more for every 50 MB gbak reads (a slow
+    // disk writes a few MB a second); at most a day.
+    const qint64 ms = 600000 + bytes / (50LL * 1024 * 1024) * 60000;
+    return int(std::min<qint64>(ms, 24LL * 3600 * 1000));
+}
+
 BackupTool::Result BackupTool::backup(const QString &database, const QString &file)
 {
-    return run({QStringLiteral("-b"), QStringLiteral("-v"), database}, file, QString());
+    // The size of a database the program reaches as a file; a server's is not known here.
+    return run({QStringLiteral("-b"), QStringLiteral("-v"), database}, file, QString(), QFileInfo(database).size());
 }
 
 BackupTool::Result BackupTool::restore(const QString &file, const QString &databaseFile, const QString &connectionPrefix)
 {
-    return run({QStringLiteral("-c"), QStringLiteral("-v"), file}, databaseFile, connectionPrefix);
+    return run({QStringLiteral("-c"), QStringLiteral("-v"), file}, databaseFile, connectionPrefix, QFileInfo(file).size());
 }
 
-BackupTool::Result BackupTool::run(QStringList args, const QString &target, const QString &targetPrefix)
+BackupTool::Result BackupTool::run(QStringList args, const QString &target, const QString &targetPrefix, qint64 inputBytes)
 {
     Result result;
     const QString partial = target + QStringLiteral(".part");
@@ -110,6 +137,9 @@ BackupTool::Result BackupTool::run(QStringList args, const QString &target, cons
 
     QProcess gbak;
     gbak.setProcessChannelMode(QProcess::MergedChannels);
+    // gbak asks on its input what to do with a damaged file ("Press return
+    // to reopen that file, or type a new name"): with no input it ends.
+    gbak.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_UNIX
     gbak.setChildProcessModifier([] { unblockEndingSignals(); });
 #endif
@@ -119,18 +149,37 @@ BackupTool::Result BackupTool::run(QStringList args, const QString &target, cons
         return result;
     }
     QByteArray output;
+    const int limit = timeLimitMs > 0 ? timeLimitMs : timeLimitFor(inputBytes);
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
     while (!gbak.waitForFinished(50)) {
         output += gbak.readAll();
         if (whileRunning) whileRunning();
         if (gbak.state() == QProcess::NotRunning) break;
+        if (cancelled && cancelled()) result.cancelled = true;
+        if (clock.elapsed() > limit) timedOut = true;
+        if (result.cancelled || timedOut) {
+            gbak.kill();
+            gbak.waitForFinished(5000);
+            break;
+        }
     }
     output += gbak.readAll();
-    if (gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0 || !QFileInfo(partial).isFile()) {
+    if (result.cancelled || timedOut || gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0 || !QFileInfo(partial).isFile()) {
         QFile::remove(partial);
         // gbak's last lines say what went wrong.
         const QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         result.error = lines.mid(std::max(0, int(lines.size()) - 4)).join(QLatin1Char('\n')).trimmed();
-        if (result.error.isEmpty()) result.error = QStringLiteral("gbak exit %1").arg(gbak.exitCode());
+        if (result.cancelled) {
+            result.error = QStringLiteral("사용자가 취소하였습니다.");
+        } else if (timedOut) {
+            const QString limitText = QStringLiteral("%1분").arg((limit + 59999) / 60000);
+            result.error = QStringLiteral("gbak이 제한 시간(") + limitText + QStringLiteral(") 안에 끝나지 않아 중단하였습니다.")
+                           + (result.error.isEmpty() ? QString() : QStringLiteral("\n") + result.error);
+        } else if (result.error.isEmpty()) {
+            result.error = QStringLiteral("gbak exit %1").arg(gbak.exitCode());
+        }
         return result;
     }
     // The new file replaces the old one only now.
@@ -143,6 +192,9 @@ BackupTool::Result BackupTool::run(QStringList args, const QString &target, cons
         result.error = QStringLiteral("파일 이름을 바꿀 수 없습니다: ") + target;
         return result;
     }
+    // A backup holds the accounts: for the owner only. (A restored database
+    // keeps what gbak gave it: the server may be the one that opens it.)
+    if (targetPrefix.isEmpty() && args.contains(QStringLiteral("-b"))) Backup::makePrivateFile(target);
     result.ok = true;
     return result;
 }

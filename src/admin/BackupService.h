@@ -25,6 +25,12 @@ QString fileName(const QDate &date);                                // YYMMDDMYC
 QDate monthlyDay(int year, int month, int day);
 // The next monthly backup date after a monthly backup made today.
 QDate nextMonthlyBackup(const QDate &today, int day);
+// Backups hold the accounts and their passwords: their folders are made for
+// the owner alone (0700) from below root down to folder (root itself only
+// when it is made here), and files are made private with makePrivateFile.
+bool makePrivateFolder(const QString &root, const QString &folder);
+void makePrivateFile(const QString &file);
+
 // The newest YYMMDDMYCAR.FBK of a folder (by its date prefix); empty when none.
 QString newestBackupFile(const QString &folder);
 // "241231" of ".../241231MYCAR.FBK" (the six characters before MYCAR); empty when the name has none.
@@ -41,7 +47,8 @@ public:
 
     struct Result {
         bool ok = false;
-        QString error; // gbak's own words when it failed
+        QString error;          // gbak's own words when it failed
+        bool cancelled = false; // ended by the user
     };
     // database: the connection string (a path for the embedded engine).
     Result backup(const QString &database, const QString &file);
@@ -52,9 +59,15 @@ public:
 
     // Called while gbak runs (the screen stays alive).
     std::function<void()> whileRunning;
+    // Asked while gbak runs: true ends it (its partial file goes).
+    std::function<bool()> cancelled;
+    // How long gbak may run before it is ended; 0: timeLimitFor the size of
+    // what it reads (the database or the backup file).
+    int timeLimitMs = 0;
+    static int timeLimitFor(qint64 bytes);
 
 private:
-    Result run(QStringList args, const QString &target, const QString &targetPrefix);
+    Result run(QStringList args, const QString &target, const QString &targetPrefix, qint64 inputBytes);
     QString m_program;
 };
 

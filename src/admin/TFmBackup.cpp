@@ -250,10 +250,12 @@ QString TFmBackup::databaseFile() const
     return found.isEmpty() ? m_ctx.dm.DataFolder() + QStringLiteral("MYCAR.FDB") : found;
 }
 
-BackupTool TFmBackup::tool()
+BackupTool TFmBackup::tool(ProgressPanel &panel)
 {
     BackupTool t(backupProgram);
-    t.whileRunning = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    t.whileRunning = [&panel] { panel.keepAlive(); };
+    t.cancelled = [&panel] { return panel.cancelRequested(); };
+    t.timeLimitMs = gbakTimeLimitMs;
     return t;
 }
 
@@ -300,7 +302,7 @@ QString TFmBackup::folderForOption(bool create)
         folder = Backup::dateFolder(root, De_Today->date());
         break;
     }
-    if (create && !QDir().mkpath(folder)) {
+    if (create && !Backup::makePrivateFolder(root, folder)) {
         m_ctx.prompt.message(failedMessage(QStringLiteral("폴더를 만들 수 없습니다: ") + folder));
         return QString();
     }
@@ -313,11 +315,16 @@ bool TFmBackup::runBackup(const QString &file)
 {
     const bool embedded = m_ctx.dm.ServerName().trimmed().isEmpty();
     setBusy(true);
-    ProgressPanel panel(isVisible() ? this : parentWidget(), QStringLiteral("자료를 처리 하는중."));
+    ProgressPanel panel(isVisible() ? this : parentWidget(), QStringLiteral("자료를 처리 하는중."), true);
     if (embedded) m_ctx.dm.AdoConnR.disconnect();
-    const BackupTool::Result result = tool().backup(m_ctx.dm.connectionTarget().database, file);
+    BackupTool gbak = tool(panel);
+    const BackupTool::Result result = gbak.backup(m_ctx.dm.connectionTarget().database, file);
     panel.hide();
     setBusy(false);
+    if (result.cancelled) {
+        m_ctx.prompt.message(QStringLiteral("백업을 취소하였습니다."));
+        return false;
+    }
     if (!result.ok) {
         m_ctx.prompt.message(failedMessage(result.error));
         return false;
@@ -356,8 +363,11 @@ bool TFmBackup::runAutomatic()
     setOption(Option::Weekday);
     setDay(now);
     bool ok = backup();
-    const QDate next = QDate::fromString(Settings::read(m_ctx.dm, QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("yyyy-MM-dd"));
-    if (!next.isValid() || now >= next) {
+    // Without a stored date the monthly backup falls on this month's day of the day field.
+    const QDate thisMonth = Backup::monthlyDay(now.year(), now.month(), Ce_Day->text().trimmed().toInt());
+    QDate next = QDate::fromString(Settings::read(m_ctx.dm, QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("yyyy-MM-dd"));
+    if (!next.isValid()) next = thisMonth;
+    if (next.isValid() && now >= next) {
         setOption(Option::Monthly);
         setYearMonth(now.year(), now.month());
         ok = backup() && ok;
@@ -399,10 +409,15 @@ bool TFmBackup::restoreFrom(const QString &backupFile)
     const QString connection = m_ctx.dm.connectionTarget().database;
     const QString prefixForGbak = connection.endsWith(live) ? connection.left(connection.size() - live.size()) : QString();
     setBusy(true);
-    ProgressPanel panel(this, QStringLiteral("자료를 처리 하는중."));
-    const BackupTool::Result result = tool().restore(backupFile, target, prefixForGbak);
+    ProgressPanel panel(this, QStringLiteral("자료를 처리 하는중."), true);
+    BackupTool gbak = tool(panel);
+    const BackupTool::Result result = gbak.restore(backupFile, target, prefixForGbak);
     panel.hide();
     setBusy(false);
+    if (result.cancelled) {
+        m_ctx.prompt.message(QStringLiteral("복구를 취소하였습니다."));
+        return false;
+    }
     if (!result.ok) {
         m_ctx.prompt.message(failedMessage(result.error));
         return false;
@@ -503,6 +518,7 @@ bool TFmBackup::zipBackup()
         m_ctx.prompt.message(failedMessage(error));
         return false;
     }
+    Backup::makePrivateFile(zip);
     m_ctx.prompt.message(QStringLiteral("정상적으로 백업을 완료 하였습니다."));
     return true;
 }

@@ -14,6 +14,8 @@ class QRadioButton;
 
 namespace dovra {
 
+class ProgressPanel;
+
 class BackupTool;
 class DateEdit;
 
@@ -44,6 +46,8 @@ public:
     // backup file of a by-date restore (empty: the file dialog).
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     QString backupProgram = QStringLiteral("gbak");
+    // How long gbak may run; 0: from the size of what it reads.
+    int gbakTimeLimitMs = 0;
     // The database file (local) and the connection string gbak uses.
     QString databaseFile() const;
 
@@ -58,7 +62,8 @@ private:
     QString zipFolder();
     void chooseRoot();
     void setBusy(bool busy);
-    BackupTool tool();
+    // gbak run under the panel: painted, cancellable, within its time limit.
+    BackupTool tool(ProgressPanel &panel);
     void dayChanged();
 
     ScreenContext m_ctx;

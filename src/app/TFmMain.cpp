@@ -660,12 +660,17 @@ QString TFmMain::runEmbeddedBackup()
     // The weekday backup, through the one backup tool of the program; a
     // failure is shown before the program ends.
     const QDate day = today();
-    const QString target = Backup::weekdayFolder(Settings::backupRoot(m_dm), weekdayName(day));
+    const QString root = Settings::backupRoot(m_dm);
+    const QString target = Backup::weekdayFolder(root, weekdayName(day));
     const QString file = target + QLatin1Char('/') + Backup::fileName(day);
+    ProgressPanel panel(this, QStringLiteral("종료 전 자동 백업 중…"), true);
     BackupTool tool(backupProgram);
-    tool.whileRunning = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    const BackupTool::Result result = QDir().mkpath(target) ? tool.backup(database, file)
-                                                            : BackupTool::Result{false, QStringLiteral("폴더를 만들 수 없습니다: ") + target};
+    tool.whileRunning = [&panel] { panel.keepAlive(); };
+    tool.cancelled = [&panel] { return panel.cancelRequested(); };
+    const BackupTool::Result result = Backup::makePrivateFolder(root, target)
+                                          ? tool.backup(database, file)
+                                          : BackupTool::Result{false, QStringLiteral("폴더를 만들 수 없습니다: ") + target};
+    panel.hide();
     if (!result.ok) {
         m_prompt.message(QStringLiteral("종료시 자동 백업을 하지 못했습니다.\n\n") + file + QStringLiteral("\n\n") + result.error);
         return QString();
@@ -690,7 +695,13 @@ bool TFmMain::confirmClose()
                 localhostBackup(*this);
         }
     } else if (server.isEmpty()) {
-        // A missing database file is reported; the program still ends.
+        // Without its database file there is nothing to back up: that is
+        // said and the program keeps running. A backup that fails is shown,
+        // then the program ends.
+        if (findFileAnyCase(m_dm.DataFolder(), QStringLiteral("MYCAR.FDB")).isEmpty()) {
+            m_prompt.message(QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다."));
+            return false;
+        }
         runEmbeddedBackup();
     }
     return true;

@@ -4,10 +4,14 @@
 #include "support/ScreenFixture.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <zip.h>
+
+#include <iostream>
 
 using namespace dovra;
 
@@ -177,4 +181,121 @@ TEST_F(BackupWindow, ZipRoundTripWithAFreshBackupInside)
     prompt.answers = {true};
     EXPECT_FALSE(w->backup());
     EXPECT_TRUE(prompt.texts().last().startsWith(QStringLiteral("이동식 디스크가 준비되지 않았습니다.")));
+}
+
+namespace {
+// A stand-in for gbak: a shell script in its own folder.
+QString fakeTool(const QTemporaryDir &bin, const QByteArray &body)
+{
+    QFile tool(bin.filePath(QStringLiteral("fake-gbak")));
+    EXPECT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n" + body);
+    tool.close();
+    tool.setPermissions(QFileDevice::Permissions(0x7755));
+    return tool.fileName();
+}
+} // namespace
+
+// A backup cut to half: the real gbak gives up at once (nobody answers its
+// question on its input), the message carries its words, nothing is left
+// beside the database, and the live data is untouched.
+TEST_F(BackupWindow, DamagedBackupRestoreEndsWithAMessage)
+{
+    auto w = open();
+    w->setOption(TFmBackup::Option::Weekday);
+    ASSERT_TRUE(w->backup());
+    const QString file = root + QStringLiteral("/요일/월요일/241230MYCAR.FBK");
+    QFile cut(file);
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    prompt.shown.clear();
+    prompt.answers = {true};
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(w->restore());
+    std::cout << "damaged restore ended after " << clock.elapsed() << " ms\n";
+    ASSERT_EQ(prompt.texts().size(), 2) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompt.texts()[1].startsWith(QStringLiteral("화일 복사시 오류가 발생 하였습니다."))) << prompt.texts()[1].toStdString();
+    EXPECT_GT(prompt.texts()[1].size(), QStringLiteral("화일 복사시 오류가 발생 하였습니다.").size() + 5); // gbak's own words follow
+    const QStringList left = QDir(dm->DataFolder()).entryList({QStringLiteral("241230*")}, QDir::Files);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(carName(), QStringLiteral("원래 이름"));
+}
+
+// A database gbak cannot read: the backup says so with gbak's words.
+TEST_F(BackupWindow, BackupOfAnUnreadableDatabaseIsReported)
+{
+    QTemporaryDir other;
+    QFile garbage(other.filePath(QStringLiteral("MYCAR.FDB")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(64 * 1024, 'x'));
+    garbage.close();
+    dm->AdoConnR.disconnect();
+    install.writeNorvi(other.path() + QLatin1Char('/'), QString());
+    auto w = open();
+    w->setOption(TFmBackup::Option::Weekday);
+    EXPECT_FALSE(w->backup());
+    ASSERT_EQ(prompt.texts().size(), 1);
+    EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("화일 복사시 오류가 발생 하였습니다."))) << prompt.texts()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/요일/월요일/241230MYCAR.FBK")));
+}
+
+// Backups hold the accounts and their passwords: owner only.
+TEST_F(BackupWindow, BackupsAreForTheOwnerOnly)
+{
+    auto w = open();
+    w->setOption(TFmBackup::Option::Weekday);
+    ASSERT_TRUE(w->backup());
+    const auto mode = [](const QString &path) { return QFile::permissions(path); };
+    const QFileDevice::Permissions ownerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString file = root + QStringLiteral("/요일/월요일/241230MYCAR.FBK");
+    EXPECT_EQ(mode(file) & (ownerFile | others), ownerFile);
+    for (const QString &folder : {root, root + QStringLiteral("/요일"), root + QStringLiteral("/요일/월요일")})
+        EXPECT_EQ(mode(folder) & others, QFileDevice::Permissions()) << folder.toStdString();
+    // A new file in a folder that was there before (made open by someone else) is private too.
+    QFile::setPermissions(root + QStringLiteral("/요일/월요일"), QFileDevice::Permissions(0x7755));
+    QFile::remove(file);
+    ASSERT_TRUE(w->backup());
+    EXPECT_EQ(mode(file) & (ownerFile | others), ownerFile);
+}
+
+// The monthly backup at closing, without a stored next date, falls on this
+// month's day of the day field: not before it.
+TEST_F(BackupWindow, MonthlyDefaultIsThisMonthsDay)
+{
+    auto w = open();
+    w->today = [] { return QDate(2024, 12, 13); };
+    w->findChild<QLineEdit *>(QStringLiteral("Ce_Day"))->setText(QStringLiteral("20"));
+    ASSERT_TRUE(w->runAutomatic());
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/요일/금요일/241213MYCAR.FBK")));
+    EXPECT_FALSE(QDir(root + QStringLiteral("/연도")).exists());
+    w->today = [] { return QDate(2024, 12, 20); };
+    ASSERT_TRUE(w->runAutomatic());
+    EXPECT_TRUE(QFile::exists(root + QStringLiteral("/연도/2024/12월/241220MYCAR.FBK")));
+}
+
+// gbak that does not end: ended at its time limit or by 취소, its partial
+// file removed, the reason told.
+TEST(BackupToolLimits, TimeLimitAndCancelEndGbak)
+{
+    QTemporaryDir bin, out;
+    const QString program = fakeTool(bin, "for a in \"$@\"; do last=\"$a\"; done\necho started > \"$last\"\nexec sleep 60\n");
+    const QString target = out.filePath(QStringLiteral("241230MYCAR.FBK"));
+    BackupTool limited(program);
+    limited.timeLimitMs = 300;
+    const BackupTool::Result timedOut = limited.backup(QStringLiteral("/nowhere/MYCAR.FDB"), target);
+    EXPECT_FALSE(timedOut.ok);
+    EXPECT_TRUE(timedOut.error.contains(QStringLiteral("제한 시간"))) << timedOut.error.toStdString();
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+
+    BackupTool cancelled(program);
+    int asked = 0;
+    cancelled.cancelled = [&asked] { return ++asked > 5; };
+    const BackupTool::Result result = cancelled.backup(QStringLiteral("/nowhere/MYCAR.FDB"), target);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+    // The limit grows with the size of what gbak reads.
+    EXPECT_LT(BackupTool::timeLimitFor(0), BackupTool::timeLimitFor(4LL * 1024 * 1024 * 1024));
 }

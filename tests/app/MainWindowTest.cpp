@@ -290,14 +290,15 @@ TEST_F(MainWindow, ClosingAnEmbeddedInstallationMakesTheWeekdayBackup)
     EXPECT_EQ(TFmMain::weekdayName(QDate(2026, 12, 13)), QStringLiteral("일요일"));
 }
 
-TEST_F(MainWindow, ClosingWithoutTheDatabaseFileSaysSoAndStillEnds)
+TEST_F(MainWindow, ClosingWithoutTheDatabaseFileSaysSoAndKeepsRunning)
 {
     auto m = make(QStringLiteral("NO"));
+    m->show();
     install.writeNorvi(install.folder() + QStringLiteral("elsewhere/"), QString());
     prompt.answers = {true};
-    m->close();
+    EXPECT_FALSE(m->close());
     EXPECT_EQ(prompt.texts().value(1), QStringLiteral("원본 폴더 안에 자료가 없어서 백업를 진행할 수 없습니다."));
-    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(m->isVisible());
 }
 
 TEST_F(MainWindow, LocalhostWithAnOpenWindowKeepsRunning)
