@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -27,10 +28,13 @@ SingleInstance::SingleInstance(const QString &baseName, const QString &installat
     : QObject(parent)
     , m_name(QStringLiteral("PREVINST:") + baseName + QLatin1Char(':') + userKey())
 {
-    // Two installations of one user (a trial copy beside the real one) run side by side.
-    if (!installation.isEmpty())
-        m_name += QLatin1Char(':')
-                  + QString::fromLatin1(QCryptographicHash::hash(QDir::cleanPath(installation).toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    // Two installations of one user (a trial copy beside the real one) run
+    // side by side; one folder reached through a link is the same folder.
+    if (!installation.isEmpty()) {
+        const QString resolved = QFileInfo(installation).canonicalFilePath();
+        const QString folder = resolved.isEmpty() ? QDir::cleanPath(QDir(installation).absolutePath()) : resolved;
+        m_name += QLatin1Char(':') + QString::fromLatin1(QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(12));
+    }
 }
 
 bool SingleInstance::claim()

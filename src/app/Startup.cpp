@@ -92,6 +92,9 @@ int Startup::start()
     }
 
     m_dm = std::make_unique<TDM>(m_exeFolder);
+    // A write of a settings file cut short (the program killed meanwhile) left its temporary copy.
+    for (const QString &ini : {m_dm->NorviIniPath(), m_dm->LombaIniPath(), m_dm->PalvoIniPath()})
+        IniFile::removeStaleSaveFiles(ini, m_began);
     const QString server = m_dm->ServerName();
     m_main = std::make_unique<TFmMain>(*m_dm, m_prompt);
     registerAllScreens(*m_main);

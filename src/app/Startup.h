@@ -3,6 +3,7 @@
 #include "services/LoginState.h"
 #include "users/TFmLogIn.h"
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ public:
 
 private:
     QString m_exeFolder;
+    const QDateTime m_began = QDateTime::currentDateTime();
     Prompt &m_prompt;
     std::unique_ptr<TDM> m_dm;
     std::unique_ptr<TFmMain> m_main;

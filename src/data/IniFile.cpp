@@ -2,8 +2,10 @@
 
 #include "Cp949.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -136,6 +138,19 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     if (!out.open(QIODevice::WriteOnly)) return false;
     out.write(bytes);
     return out.commit();
+}
+
+int IniFile::removeStaleSaveFiles(const QString &path, const QDateTime &before)
+{
+    const QFileInfo ini(path);
+    // QSaveFile writes "<name>.XXXXXX" beside the file and renames it at the end.
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(ini.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"),
+                                 QRegularExpression::CaseInsensitiveOption);
+    int removed = 0;
+    const QFileInfoList entries = QDir(ini.path()).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &f : entries)
+        if (own.match(f.fileName()).hasMatch() && f.lastModified() < before && QFile::remove(f.filePath())) ++removed;
+    return removed;
 }
 
 } // namespace dovra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,11 @@ public:
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     // Returns false when the file could not be written.
     bool writeString(const QString &section, const QString &key, const QString &value);
+
+    // Removes what an interrupted write left beside the file: the saver's
+    // temporary files ("LOMBA.INI.a1B2c3"), only those last changed before
+    // `before` (the start of this program). Returns how many went.
+    static int removeStaleSaveFiles(const QString &path, const QDateTime &before);
 
 private:
     QStringList readLines(bool *cp949) const;

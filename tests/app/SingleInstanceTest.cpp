@@ -1,8 +1,11 @@
+#include "app/SingleInstance.h"
 #include "support/TestInstall.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -41,6 +44,20 @@ TEST(SingleInstance, SecondCopyActivatesTheFirstAndEnds)
     EXPECT_FALSE(third.waitForFinished(1500));
     third.kill();
     third.waitForFinished();
+}
+
+// One installation folder reached through a symbolic link is the same
+// installation: the same guard; another folder has its own.
+TEST(SingleInstance, KeyFromTheResolvedFolder)
+{
+    dovra::test::TestInstall install;
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("dovra-link"));
+    ASSERT_TRUE(QFile::link(QDir::cleanPath(install.folder()), link));
+    EXPECT_EQ(dovra::SingleInstance(QStringLiteral("dovra"), install.folder()).name(),
+              dovra::SingleInstance(QStringLiteral("dovra"), link + QLatin1Char('/')).name());
+    EXPECT_NE(dovra::SingleInstance(QStringLiteral("dovra"), install.folder()).name(),
+              dovra::SingleInstance(QStringLiteral("dovra"), links.path()).name());
 }
 
 // The account screen's grade options as the program binary builds them

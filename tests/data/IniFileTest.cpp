@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace dovra;
@@ -52,4 +53,31 @@ TEST(IniFile, ReadsAndKeepsKoreanCodePageFiles)
     ASSERT_TRUE(ini.writeString(QStringLiteral("VEKTA"), QStringLiteral("DATE"), QStringLiteral("2026-12-12")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains(*toCp949(QStringLiteral("D:\\백업"))));
+}
+
+// What a write cut short leaves (the saver's temporary copy) goes at the next
+// start; the file itself, other files and a copy newer than the start stay.
+TEST(IniFile, StaleSaveFilesGoAtStart)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("LOMBA.INI"));
+    auto make = [&](const QString &name, const QDateTime &when) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[VEKTA]\r\n");
+        f.flush();
+        f.setFileTime(when, QFileDevice::FileModificationTime);
+        f.close();
+    };
+    const QDateTime start = QDateTime::currentDateTime();
+    const QDateTime before = start.addSecs(-60);
+    make(QStringLiteral("LOMBA.INI"), before);
+    make(QStringLiteral("LOMBA.INI.a1B2c3"), before);
+    make(QStringLiteral("LOMBA.INI.Zz9Yy8"), before);
+    make(QStringLiteral("LOMBA.INI.bak"), before);        // not the saver's pattern
+    make(QStringLiteral("PALVO.INI.a1B2c3"), before);     // another file's
+    make(QStringLiteral("LOMBA.INI.q1w2e3"), start.addSecs(5)); // being written now
+    EXPECT_EQ(IniFile::removeStaleSaveFiles(ini, start), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"LOMBA.INI", "LOMBA.INI.bak", "LOMBA.INI.q1w2e3", "PALVO.INI.a1B2c3"}));
 }
