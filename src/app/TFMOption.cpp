@@ -6,7 +6,13 @@
 #include "ui/Prompt.h"
 #include "ui/Widgets.h"
 
+#include "rentals/RentalDocuments.h"
+
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -28,6 +34,22 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     CbStartPage = new QCheckBox(QStringLiteral("시작 화면에 오늘 할 일 보기"));
     CbStartPage->setObjectName(QStringLiteral("CbStartPage"));
     CbStartPage->setChecked(Settings::startPage(dm));
+    CbVatIncluded = new QCheckBox(QStringLiteral("임대 금액에 부가세 포함"));
+    CbVatIncluded->setObjectName(QStringLiteral("CbVatIncluded"));
+    CbVatIncluded->setChecked(paperTaxIncluded(dm));
+    MmClauses = new QPlainTextEdit;
+    MmClauses->setObjectName(QStringLiteral("MmClauses"));
+    MmClauses->setPlainText(paperClauses(dm));
+    MmClauses->setTabChangesFocus(true);
+    // Typing is stored a moment after it pauses, and on closing.
+    m_clauseTimer = new QTimer(this);
+    m_clauseTimer->setSingleShot(true);
+    m_clauseTimer->setInterval(600);
+    connect(m_clauseTimer, &QTimer::timeout, this, &TFMOption::storeClauses);
+    connect(MmClauses, &QPlainTextEdit::textChanged, this, [this] {
+        m_clausesChanged = true;
+        m_clauseTimer->start();
+    });
     CbAutoBackup->setChecked(Settings::autoBackup(dm));
     CbCarManage->setChecked(Settings::carManage(dm));
     // A tick that cannot be written is taken back, and the user told.
@@ -44,6 +66,7 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     connect(CbStartPage, &QCheckBox::clicked, this, [this, store](bool on) {
         if (store(CbStartPage, QStringLiteral("STARTPAGE"), on) && m_main) m_main->applyStartPage(on);
     });
+    connect(CbVatIncluded, &QCheckBox::clicked, this, [store, this](bool on) { store(CbVatIncluded, QStringLiteral("VATINCLUDED"), on); });
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종   료(F12)"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -53,10 +76,37 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     layout->addWidget(CbAutoBackup);
     layout->addWidget(CbCarManage);
     layout->addWidget(CbStartPage);
+    auto *papers = new QGroupBox(QStringLiteral("계약서 · 거래명세서 · 견적서"));
+    auto *paperLayout = new QVBoxLayout(papers);
+    paperLayout->addWidget(CbVatIncluded);
+    auto *clauseLabel = new QLabel(QStringLiteral("계약서 조항 (한 줄에 한 조항)"));
+    clauseLabel->setBuddy(MmClauses);
+    paperLayout->addWidget(clauseLabel);
+    paperLayout->addWidget(MmClauses, 1);
+    layout->addWidget(papers, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    resize(620, 480);
+}
+
+bool TFMOption::storeClauses()
+{
+    m_clauseTimer->stop();
+    if (!m_clausesChanged) return true;
+    if (!writePaperClauses(m_dm, MmClauses->toPlainText())) {
+        if (m_main) m_main->context().prompt.message(Settings::writeFailedMessage());
+        return false;
+    }
+    m_clausesChanged = false;
+    return true;
+}
+
+void TFMOption::done(int result)
+{
+    storeClauses();
+    F12Dialog::done(result);
 }
 
 } // namespace dovra

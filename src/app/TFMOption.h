@@ -3,6 +3,8 @@
 #include "ui/F12Dialog.h"
 
 class QCheckBox;
+class QPlainTextEdit;
+class QTimer;
 
 namespace dovra {
 
@@ -15,7 +17,9 @@ class TFMOption : public F12Dialog {
     Q_OBJECT
 public:
     TFMOption(TDM &dm, TFmMain *main);
-
+    // Writes the clause text now if it changed (also on closing); false when the file refused it.
+    bool storeClauses();
+    void done(int result) override;
 
 private:
     TDM &m_dm;
@@ -23,6 +27,10 @@ private:
     QCheckBox *CbAutoBackup;
     QCheckBox *CbCarManage;
     QCheckBox *CbStartPage;
+    QCheckBox *CbVatIncluded;
+    QPlainTextEdit *MmClauses;
+    QTimer *m_clauseTimer;
+    bool m_clausesChanged = false;
 };
 
 } // namespace dovra

@@ -234,4 +234,19 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
     }
 }
 
+PaperContract ContractCard::shown(const QString &carNo, const QString &carName) const
+{
+    PaperContract c;
+    c.seqNo = seqNo;
+    c.carNo = TrimText(carNo);
+    c.carName = TrimText(carName);
+    if (DeStartDay->hasValidDate()) c.startDay = DeStartDay->date().toString(Qt::ISODate);
+    if (DeEndDay->hasValidDate()) c.endDay = DeEndDay->date().toString(Qt::ISODate);
+    c.client = TrimText(EdEnterName->text());
+    c.remark = edBiGo->text().trimmed();
+    c.deposit = ceDeposikeum->value();
+    c.amount = cePayKeum->value();
+    return c;
+}
+
 } // namespace dovra

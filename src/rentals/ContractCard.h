@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RentalDocuments.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -47,6 +48,8 @@ public:
                 const QString &rowEnd, qlonglong *saved);
 
     static QString saveFailedMessage();
+    // What the card shows, as a paper takes it (a quote may print it unsaved).
+    PaperContract shown(const QString &carNo, const QString &carName) const;
 
 private:
     ScreenContext &m_ctx;

@@ -2,6 +2,7 @@
 #include "ui/Widgets.h"
 
 #include "ContractCard.h"
+#include "RentalPapers.h"
 #include "RentalLists.h"
 #include "VehiclePicker.h"
 #include "data/DbError.h"
@@ -95,8 +96,11 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
     connect(clear, &QPushButton::clicked, this, &TFmCarRent::clearCard);
     if (upgraded && m_ctx.login.readOnlyB())
         for (QPushButton *b : {add, modify, del, clear}) b->setEnabled(false);
+    auto *papers = makePapersButton(m_ctx, this, [this] {
+        return PaperSource{m_card->seqNo, m_card->shown(EdCarNo->text(), edCarName->text())};
+    });
     auto *cardButtons = new QVBoxLayout;
-    for (QPushButton *b : {add, modify, del, clear}) cardButtons->addWidget(b);
+    for (QPushButton *b : {add, modify, del, clear, papers}) cardButtons->addWidget(b);
     cardButtons->addStretch();
     auto *cardBox = new QGroupBox(QStringLiteral("임대 계약"));
     auto *cardLayout = new QHBoxLayout(cardBox);

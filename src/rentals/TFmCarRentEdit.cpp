@@ -1,6 +1,7 @@
 #include "TFmCarRentEdit.h"
 
 #include "ContractCard.h"
+#include "RentalPapers.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
@@ -41,7 +42,11 @@ TFmCarRentEdit::TFmCarRentEdit(ScreenContext &context, const QString &seqNo, QWi
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종  료(F12)"));
     connect(save, &QPushButton::clicked, this, &TFmCarRentEdit::saveChanges);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *papers = makePapersButton(m_ctx, this, [this] {
+        return PaperSource{m_card->seqNo, m_card->shown(EdCarNo->text(), edCarName->text())};
+    });
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(papers);
     buttons->addStretch();
     buttons->addWidget(save);
     buttons->addWidget(close);

@@ -1,4 +1,5 @@
 #include "TfmTotalRent.h"
+#include "RentalPapers.h"
 #include "ui/Widgets.h"
 
 #include "RentalLists.h"
@@ -51,7 +52,9 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검 색(F2)"));
     auto *clear = makeButton(QStringLiteral("BtnClear"), QStringLiteral("화면지우기(&E)"));
     auto *printButton = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    auto *statement = makeButton(QStringLiteral("BtnStatement"), QStringLiteral("거래명세서(&T)"));
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    connect(statement, &QPushButton::clicked, this, &TfmTotalRent::printStatement);
     connect(searchButton, &QPushButton::clicked, this, &TfmTotalRent::search);
     connect(clear, &QPushButton::clicked, this, &TfmTotalRent::clearFilters);
     connect(printButton, &QPushButton::clicked, this, &TfmTotalRent::print);
@@ -78,7 +81,7 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     filters->addLayout(row1);
     filters->addLayout(row2);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {searchButton, clear, printButton}) buttons->addWidget(b);
+    for (QPushButton *b : {searchButton, clear, printButton, statement}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(close);
 
@@ -251,6 +254,22 @@ bool TfmTotalRent::search()
     updateSums();
     deStartDay->setFocus();
     return true;
+}
+
+void TfmTotalRent::printStatement()
+{
+    // The client of the filter, or else the one of the current row.
+    QString client = TrimText(EdEnterName->text());
+    const int row = GridJaeKo->currentRowIndex();
+    if (client.isEmpty() && row >= 0 && row < m_model->rowCount()) client = TrimText(m_model->text(row, QStringLiteral("ENTERNAME")));
+    if (client.isEmpty()) {
+        m_ctx.prompt.message(QStringLiteral("거래명세서를 낼 거래처명을 입력하세요."));
+        EdEnterName->setFocus();
+        return;
+    }
+    QDate month = deStartDay->hasValidDate() ? deStartDay->date() : QDate::currentDate();
+    if (!askPaperMonth(this, &month)) return;
+    printClientStatement(m_ctx, client, month);
 }
 
 void TfmTotalRent::clearFilters()

@@ -27,6 +27,8 @@ public:
     bool search();
     void clearFilters();
     void print();
+    // The client's statement for a month: the filter's client, or the current row's.
+    void printStatement();
     void editRow(int row);
     int rowCount() const;
     QString sumDeposit() const;
