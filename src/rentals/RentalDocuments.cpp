@@ -641,8 +641,8 @@ ReportDocument buildQuote(const QuotePaper &paper)
          kLeft, Role::Total);
     y += 14;
     struct Col { QString title; qreal width; Qt::Alignment align; };
-    const QList<Col> cols = {{QStringLiteral("품 목"), 50, kLeft},   {QStringLiteral("적 재"), 16, kCenter},
-                             {QStringLiteral("기 간"), 42, kCenter}, {QStringLiteral("일수"), 10, kRight},
+    const QList<Col> cols = {{QStringLiteral("품 목"), 45, kLeft},   {QStringLiteral("적 재"), 16, kCenter},
+                             {QStringLiteral("기 간"), 47, kCenter}, {QStringLiteral("일수"), 10, kRight},
                              {QStringLiteral("공급가액"), 22, kRight}, {QStringLiteral("세 액"), 18, kRight},
                              {QStringLiteral("합 계"), 22, kRight}};
     qreal cx = x;
@@ -664,7 +664,7 @@ ReportDocument buildQuote(const QuotePaper &paper)
         }
         y += rowH;
     }
-    const qreal sumX = x + 50 + 16 + 42 + 10;
+    const qreal sumX = x + 45 + 16 + 47 + 10;
     cell(page, QRectF(x, y, sumX - x, rowH), QStringLiteral("계"), 9.5, true, kCenter, Role::Caption);
     cx = sumX;
     for (const auto &[width, value] : QList<QPair<qreal, int64_t>>{{22, v.supply}, {18, v.tax}, {22, v.total}}) {

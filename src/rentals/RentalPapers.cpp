@@ -150,6 +150,7 @@ std::function<bool(QWidget *, QDate *)> askPaperMonth = [](QWidget *parent, QDat
     ok->setDefault(true);
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.setMinimumWidth(300);
     auto *form = new QFormLayout(&dialog);
     form->addRow(makeLabel(QStringLiteral("거래 월"), edit), edit);
     form->addRow(box);
@@ -218,7 +219,9 @@ TFmQuote::TFmQuote(ScreenContext &ctx, const PaperContract &start, QWidget *pare
     layout->addLayout(buttons);
     resize(440, 380);
     auto *nav = new KeyNav(this);
-    nav->setChain({EdClient, EdCarNo, EdCarName, DeStart, DeEnd, CeAmount, CeDeposit, DeValid, EdRemark, previewButton});
+    nav->setChain({EdClient, EdCarNo, EdCarName, DeStart, DeEnd, CeAmount, CeDeposit, DeValid, EdRemark});
+    // Enter in the last box shows the quote.
+    nav->onEnter(EdRemark, [this] { preview(); return true; });
     EdClient->setFocus();
 }
 

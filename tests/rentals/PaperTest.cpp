@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 using namespace dovra;
@@ -134,6 +136,18 @@ void expectOnPaper(const ReportDocument &doc)
         }
 }
 
+// The first page at 5 px per mm in build/screenshots, for a look.
+void keepForALook(const ReportDocument &doc, const char *name)
+{
+    QDir().mkpath(QStringLiteral(DOVRA_SCREENSHOTS));
+    QImage image((doc.paperMm() * 5).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintReportPage(painter, doc.page(0), 5);
+    painter.end();
+    image.save(QStringLiteral(DOVRA_SCREENSHOTS "/%1.png").arg(QLatin1String(name)));
+}
+
 } // namespace
 
 class Papers : public test::ScreenFixture {
@@ -198,6 +212,7 @@ TEST_F(Papers, AgreementPrintsBothPartiesTermsAndSeal)
     EXPECT_LE(seals.first().rect.width(), 18.01);
     EXPECT_NEAR(seals.first().rect.width(), seals.first().rect.height(), 0.01);
     expectOnPaper(doc);
+    keepForALook(doc, "paper-agreement");
 
     // The PDF holds the words as text, ㈜ and ㎥ as stored.
     const QString pdf = pdfText(doc);
@@ -221,6 +236,15 @@ TEST_F(Papers, ClientStatementTakesEveryContractTouchingTheMonth)
     for (const PaperContract &c : lines) starts << c.startDay;
     EXPECT_EQ(starts, QStringList({QStringLiteral("2026-11-15"), QStringLiteral("2026-11-20"), QStringLiteral("2026-12-31")}));
 
+    QImage seal(120, 120, QImage::Format_ARGB32);
+    seal.fill(Qt::transparent);
+    {
+        QPainter p(&seal);
+        p.setPen(QPen(Qt::red, 8));
+        p.drawEllipse(8, 8, 104, 104);
+    }
+    ASSERT_TRUE(seal.save(files.filePath(QStringLiteral("seal.png"))));
+    setSeal(files.filePath(QStringLiteral("seal.png")));
     ScreenContext ctx = context();
     ASSERT_TRUE(printClientStatement(ctx, QStringLiteral(" ㈜한빛건설 "), QDate(2026, 12, 1)));
     ASSERT_EQ(output.shown.size(), 1);
@@ -241,6 +265,8 @@ TEST_F(Papers, ClientStatementTakesEveryContractTouchingTheMonth)
     EXPECT_FALSE(text.contains(QStringLiteral("990,000")));
     EXPECT_FALSE(text.contains(QStringLiteral("770,000")));
     expectOnPaper(doc);
+    keepForALook(doc, "paper-statement");
+    EXPECT_EQ(pictures(doc).size(), 2); // the seal on each copy
     const QString pdf = pdfText(doc);
     EXPECT_TRUE(pdf.contains(QStringLiteral("사백육십오만삼천삼백삼십삼원정"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("4,653,333")));
@@ -383,6 +409,7 @@ TEST_F(Papers, RentalCardMenuAndQuoteDialog)
         EXPECT_TRUE(quote.contains(want)) << want.toStdString() << "\n" << quote.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT")), contracts);
     expectOnPaper(output.shown.at(3));
+    keepForALook(output.shown.at(3), "paper-quote");
     askPaperMonth = defaultAsk;
     runQuoteDialog = defaultRun;
 }
