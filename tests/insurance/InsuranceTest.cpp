@@ -9,7 +9,10 @@
 #include "ui/PickList.h"
 #include "ui/RowsModel.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QFrame>
 #include <QPushButton>
@@ -584,4 +587,65 @@ TEST_F(InsuranceLists, PaymentDatesCountEveryPaymentOfTheContract)
         EXPECT_FALSE(own.search());
     }
     EXPECT_EQ(prompt.texts(), QStringList({QStringLiteral("날자를 바르게 입력하세요"), QStringLiteral("날자를 바르게 입력하세요!")}));
+}
+
+// Refused saves with the real message boxes, answered as a user would, one
+// after another: every refusal is shown, nothing is written, and the window
+// saves normally afterwards. DOVRA_REFUSAL_ROUNDS runs it harder (under the
+// sanitizers: a few hundred rounds).
+TEST_F(Insurance, RefusedSavesWithRealMessageBoxes)
+{
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("DOVRA_REFUSAL_ROUNDS"));
+    QtPrompt real;
+    ScreenContext ctx = context();
+    TFmBoHeom window(ScreenContext{ctx.dm, real, ctx.login, ctx.reports, ctx.refreshOpenScreens, ctx.openFile, {}, {}});
+    window.resize(1300, 640);
+    window.show();
+    ASSERT_TRUE(open(window, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01")));
+    fillContract(window, 500000);
+    pay(window, QStringLiteral("2024-03-01"), 100000);
+    // Each box is answered with Enter once it is up, as fast as a user holding Enter.
+    QStringList seen;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&seen] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (!box->isVisible()) return;
+            seen << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answer.start();
+    const struct {
+        const char *box;
+        QString bad, good, message;
+    } cases[] = {
+        {"DeGiGanDate2", QStringLiteral("2027-13-41"), QStringLiteral("2025-03-01"), QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"DeGiGanDate1", QStringLiteral("2024-02-30"), QStringLiteral("2024-03-01"), QStringLiteral("보험기간이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"DeChangeDate", QStringLiteral("2024-03-  "), QString(), QStringLiteral("보험변경일자가 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"DeBunNabDate", QStringLiteral("2024-04"), QString(), QStringLiteral("차회 보험 분납일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+        {"DeNabBuDate", QStringLiteral("2024-99-01"), QStringLiteral("2024-03-01"), QStringLiteral("보험료 납부일이 날짜 형식에 맞지 않습니다. 바르게 입력하세요")},
+    };
+    auto *save = window.findChild<QPushButton *>(QStringLiteral("BtnSave"));
+    ASSERT_TRUE(save);
+    QStringList expected;
+    for (int r = 0; r < rounds; ++r)
+        for (const auto &c : cases) {
+            date(&window, c.box, c.bad);
+            // Twice in a row, as a user who did not read the first message.
+            save->click();
+            save->click();
+            expected << c.message << c.message;
+            date(&window, c.box, c.good);
+        }
+    answer.stop();
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BoHeom")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from NabBuKeum")), 0);
+    // The window still works: a good save goes through (its message answered too).
+    seen.clear();
+    answer.start();
+    save->click();
+    answer.stop();
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BoHeom")), 1) << seen.join(QLatin1Char('|')).toStdString();
 }
