@@ -171,7 +171,7 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
 
     m_model = new RowsModel(this);
     m_model->setColumns(clientColumns());
-    m_filler = new ListFiller(m_model, this);
+    m_filler = new ListFiller(m_model, m_ctx.prompt, this);
     GridUpChe = new DataGrid;
     GridUpChe->setObjectName(QStringLiteral("GridUpChe"));
     GridUpChe->setModel(m_model);
@@ -217,9 +217,9 @@ bool TFmBusiness::reload()
     }
 }
 
-void TFmBusiness::wholeList()
+bool TFmBusiness::wholeList()
 {
-    m_filler->finish();
+    return m_filler->whole();
 }
 
 int TFmBusiness::currentRow() const
@@ -280,7 +280,7 @@ void TFmBusiness::search()
 {
     const QString wanted = EdSearUpChe->text().trimmed();
     if (wanted.isEmpty()) return;
-    wholeList();
+    if (!wholeList()) return;
     GridUpChe->setUpdatesEnabled(false);
     for (int r = 0; r < m_model->rowCount(); ++r) {
         const QString name = m_model->text(r, QStringLiteral("CARNO"));
@@ -295,7 +295,7 @@ void TFmBusiness::search()
 
 void TFmBusiness::moveToCustNo(const QString &custNo)
 {
-    wholeList();
+    if (!wholeList()) return;
     const int r = m_model->find(QStringLiteral("CUSTNO"), custNo);
     if (r >= 0) GridUpChe->setCurrentRowIndex(r);
 }
@@ -329,8 +329,8 @@ void TFmBusiness::save(bool modify)
         }
         // The client loaded into the card is written, whatever row the list is on.
         const QString old = m_loadedName;
+        // The loaded client came from a row that has arrived.
         int row = -1;
-        wholeList();
         for (int r = 0; r < m_model->rowCount() && row < 0; ++r)
             if (m_model->text(r, QStringLiteral("CARNO")) == old) row = r;
         if (name != old.trimmed()
@@ -437,7 +437,7 @@ void TFmBusiness::deleteClient()
         return;
     }
     reload();
-    wholeList();
+    if (!wholeList()) return;
     const int r = m_model->find(QStringLiteral("CUSTNO"), next);
     if (r >= 0) loadClient(r);
     else clearCard();
@@ -462,7 +462,7 @@ QString TFmBusiness::exportSheet()
         s.columns.append({m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), false, {}});
         fields << QStringList({"CARNO", "TEL", "FAX", "NAME", "SAUPJANO", "EMAIL", "UPTE", "JONGMOK", "ETCTEL", "ADDR", "MANAGER", "COMMENT"})[c];
     }
-    wholeList();
+    if (!wholeList()) return QString(); // never a part of the list as if it were all of it
     const DbRows &rows = m_model->rows();
     s.rowCount = rows.size();
     s.cell = [&rows, fields](int r, int c) { return rows.value(r, fields[c]); };
@@ -524,7 +524,7 @@ void TFmBusiness::openPhotos()
         photos.exec();
     }
     reload();
-    wholeList();
+    if (!wholeList()) return;
     const int again = m_model->find(QStringLiteral("CUSTNO"), custNo);
     if (again >= 0) loadClient(again);
 }

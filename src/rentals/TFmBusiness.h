@@ -31,8 +31,8 @@ public:
 
     bool reload();
     void refreshSearch() override { reload(); }
-    // Reads the clients not listed yet (before looking through the whole list).
-    void wholeList();
+    // Every client read in; false (the user told) when the list broke off.
+    [[nodiscard]] bool wholeList();
     void loadClient(int row);
     void search();
     void save(bool modify);

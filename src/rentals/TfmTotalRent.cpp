@@ -88,13 +88,9 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     m_model = new RowsModel(this);
     m_model->setColumns(rentalListColumns());
     markCompletedContracts(m_model);
-    m_filler = new ListFiller(m_model, this);
-    connect(m_filler, &ListFiller::completed, this, &TfmTotalRent::updateSums);
-    connect(m_filler, &ListFiller::failed, this, [this](const QString &) {
-        m_partial = true; // no sums of a list that is not whole
-        updateSums();
-        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요."));
-    });
+    m_filler = new ListFiller(m_model, m_ctx.prompt, this);
+    // No sums of a list that is not whole; the list itself tells of a broken read.
+    connect(m_filler, &ListFiller::stateChanged, this, &TfmTotalRent::updateSums);
     GridJaeKo = new DataGrid;
     GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
     GridJaeKo->setModel(m_model);
@@ -180,9 +176,9 @@ QString TfmTotalRent::sumPay() const
 
 void TfmTotalRent::updateSums()
 {
-    if (m_filler->listing() || m_partial) {
-        m_sumDeposit->setText(m_partial ? QString() : QStringLiteral("읽는 중…"));
-        m_sumPay->setText(m_partial ? QString() : QStringLiteral("읽는 중…"));
+    if (m_filler->listing() || m_filler->failedPart()) {
+        m_sumDeposit->setText(m_filler->failedPart() ? QString() : QStringLiteral("읽는 중…"));
+        m_sumPay->setText(m_filler->failedPart() ? QString() : QStringLiteral("읽는 중…"));
         return;
     }
     Money deposit, pay;
@@ -241,7 +237,6 @@ bool TfmTotalRent::search()
     sql += QStringLiteral(" order by EndDay DESC");
     // The first rows show at once, the rest arrive while the window goes on;
     // the sums are shown when every row is in.
-    m_partial = false;
     try {
         m_filler->start(m_ctx.dm.AdoConnR, sql);
     } catch (const DbError &e) {
@@ -285,7 +280,7 @@ void TfmTotalRent::clearFilters()
 
 void TfmTotalRent::print()
 {
-    if (!m_filler->finish() || m_partial) return; // the list is printed whole or not at all
+    if (!m_filler->whole()) return; // the list is printed whole or not at all
     printRentalList(m_ctx, m_searched, m_model, GridJaeKo, TFmPrRent(), QStringLiteral("임대 현황"));
 }
 

@@ -60,7 +60,6 @@ private:
     KeyNav *m_nav;
     bool m_searched = false;
     ListFiller *m_filler;
-    bool m_partial = false; // the last list could not be read to its end
     QString m_listSql; // the last search without its order
 };
 

@@ -1,5 +1,6 @@
 #include "ListFiller.h"
 
+#include "Prompt.h"
 #include "RowsModel.h"
 #include "data/DbError.h"
 #include "data/TDM.h"
@@ -8,9 +9,11 @@
 
 namespace dovra {
 
-ListFiller::ListFiller(RowsModel *model, QObject *parent)
+ListFiller::ListFiller(RowsModel *model, Prompt &prompt, QObject *parent)
     : QObject(parent)
     , m_model(model)
+    , m_prompt(prompt)
+    , m_failedMessage(defaultFailedMessage())
 {
     setObjectName(QStringLiteral("ListFiller"));
     m_timer.setSingleShot(true);
@@ -24,19 +27,39 @@ ListFiller::ListFiller(RowsModel *model, QObject *parent)
 
 ListFiller::~ListFiller() = default;
 
+QString ListFiller::defaultFailedMessage()
+{
+    return QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 검색하세요.");
+}
+
+void ListFiller::setState(State state)
+{
+    if (m_state == state) return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void ListFiller::tellFailed()
+{
+    m_prompt.message(m_failedMessage);
+}
+
 void ListFiller::start(DbConnection &db, const QString &sql, const QVariantList &params)
 {
-    stop();
+    m_timer.stop();
+    m_cursor.reset();
     std::unique_ptr<FbCursor> cursor = db.openCursor(sql, params);
     cursor->fetch(kFirstRows);
     m_starting = true;
     m_model->setRows(cursor->rows(), cursor->rows().size());
     m_starting = false;
     if (cursor->atEnd()) {
+        setState(State::Whole);
         emit completed();
         return;
     }
     m_cursor = std::move(cursor);
+    setState(State::Loading);
     m_timer.start();
 }
 
@@ -52,11 +75,13 @@ bool ListFiller::fetch(int rows, int sliceMs)
         m_model->showRows(m_cursor->rows().size());
         if (!more) {
             m_cursor.reset();
+            setState(State::Whole);
             emit completed();
         }
         return true;
     } catch (const DbError &e) {
         m_cursor.reset();
+        setState(State::Failed);
         emit failed(e.message());
         return false;
     }
@@ -64,19 +89,33 @@ bool ListFiller::fetch(int rows, int sliceMs)
 
 void ListFiller::more()
 {
-    if (m_cursor && fetch(500, kSliceMs) && m_cursor) m_timer.start();
+    if (!m_cursor) return;
+    if (!fetch(500, kSliceMs)) {
+        tellFailed();
+        return;
+    }
+    if (m_cursor) m_timer.start();
 }
 
-bool ListFiller::finish()
+bool ListFiller::whole()
 {
     m_timer.stop();
-    return !m_cursor || fetch(5000, -1);
+    if (m_cursor && !fetch(5000, -1)) {
+        tellFailed();
+        return false;
+    }
+    if (m_state == State::Failed) {
+        tellFailed();
+        return false;
+    }
+    return true;
 }
 
 void ListFiller::stop()
 {
     m_timer.stop();
     m_cursor.reset();
+    setState(State::Empty);
 }
 
 } // namespace dovra

@@ -208,6 +208,47 @@ TEST_F(Clients, GradeBCannotChangeTheRegister)
     EXPECT_TRUE(w->findChild<QPushButton *>(QStringLiteral("Btn_Excel"))->isEnabled());
 }
 
+// A list that broke off half-way is never taken for the whole register: the
+// search, the export and the moves after a save say so and stop, and no file
+// is written from the part that arrived.
+TEST_F(Clients, ListBrokenOffIsNeverTakenForTheWholeList)
+{
+    db().startTransaction();
+    for (int i = 0; i < 400; ++i)
+        db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES (?, ?)"),
+                     {QStringLiteral("거래처 %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("2024-01-01-%1").arg(i + 1, 5, 10, QLatin1Char('0'))});
+    db().commit();
+    auto w = open();
+    auto *filler = w->findChild<ListFiller *>();
+    ASSERT_TRUE(filler && filler->listing());
+    db().disconnect(); // the server went away while the list was arriving
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("c.xlsx"));
+    prompt.fileAnswers = {file};
+    EXPECT_TRUE(w->exportSheet().isEmpty());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(filler->state(), ListFiller::State::Failed);
+    EXPECT_EQ(prompt.texts(), QStringList(ListFiller::defaultFailedMessage()));
+
+    prompt.shown.clear();
+    w->findChild<QLineEdit *>(QStringLiteral("EdSearUpChe"))->setText(QStringLiteral("거래처 399"));
+    w->search();
+    EXPECT_EQ(prompt.texts(), QStringList(ListFiller::defaultFailedMessage()));
+    EXPECT_NE(w->findChild<QLineEdit *>(QStringLiteral("KeraeEdit"))->text(), QStringLiteral("거래처 399"));
+    EXPECT_EQ(list(w.get())->rowCount(), ListFiller::kFirstRows);
+
+    // Read again (the connection comes back on its own): whole, and every action works.
+    ASSERT_TRUE(w->reload());
+    prompt.shown.clear();
+    w->search();
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(filler->state(), ListFiller::State::Whole);
+    EXPECT_EQ(w->findChild<QLineEdit *>(QStringLiteral("KeraeEdit"))->text(), QStringLiteral("거래처 399"));
+    prompt.fileAnswers = {file};
+    EXPECT_FALSE(w->exportSheet().isEmpty());
+    EXPECT_EQ(test::readXlsx(file).cells.value(QStringLiteral("A403")), QStringLiteral("거래처 399"));
+}
+
 // A long client list shows its first clients at once; a search, a save and
 // an export look through all of them, arrived or not.
 TEST_F(Clients, LongListArrivesWhileTheSearchSeesEveryClient)

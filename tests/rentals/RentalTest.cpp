@@ -416,3 +416,35 @@ TEST_F(Rentals, LongStatusListArrivesInBatchesAndEndsAsOneRead)
     EXPECT_EQ(statements.filter(QStringLiteral("order by EndDay DESC")).size(), 0) << statements.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(w.rowCount(), 700);
 }
+
+// The status list that broke off half-way shows no sums and prints nothing;
+// the list itself tells the user.
+TEST_F(Rentals, StatusListBrokenOffPrintsNothingAndSumsNothing)
+{
+    db().startTransaction();
+    for (int i = 0; i < 300; ++i)
+        db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, ENTERNAME, EXPCHK) "
+                                    "VALUES ('2024-01-01', '2024-02-01', '서울1가1', '차', 1000, 2000, '한빛건설', 0)"));
+    db().commit();
+    TfmTotalRent w(context());
+    w.findChild<DateEdit *>(QStringLiteral("deStartDay"))->setDateText(QStringLiteral("2024-01-01"));
+    w.findChild<DateEdit *>(QStringLiteral("DeEndDay"))->setDateText(QStringLiteral("2024-12-31"));
+    ASSERT_TRUE(w.search());
+    auto *filler = w.findChild<ListFiller *>();
+    ASSERT_TRUE(filler->listing());
+    db().disconnect();
+    prompt.shown.clear();
+    w.print();
+    EXPECT_TRUE(output.shown.isEmpty());
+    EXPECT_EQ(prompt.texts(), QStringList(ListFiller::defaultFailedMessage()));
+    EXPECT_EQ(w.sumPay(), QString());
+    EXPECT_EQ(w.sumDeposit(), QString());
+    // Searching again reads it whole.
+    ASSERT_TRUE(w.search());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !filler->listing(); }, 10000));
+    EXPECT_EQ(w.rowCount(), 300);
+    EXPECT_EQ(w.sumPay(), QStringLiteral("600,000"));
+    w.print();
+    EXPECT_EQ(output.shown.size(), 1);
+}
+
