@@ -8,10 +8,10 @@
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "reports/SheetExport.h"
-#include "rentals/TFmBusiness.h"
+#include "rentals/ClientRegister.h"
 #include "services/LoginState.h"
 #include "ui/Inputs.h"
-#include "vehicles/TFmCarAdd.h"
+#include "vehicles/VehicleRegister.h"
 
 #include <QSet>
 
@@ -53,7 +53,7 @@ QString importKindName(ImportKind kind)
 
 QList<RegisterField> importFields(ImportKind kind)
 {
-    return kind == ImportKind::Vehicles ? TFmCarAdd::registerFields() : TFmBusiness::registerFields();
+    return kind == ImportKind::Vehicles ? vehicleRegister() : clientRegister();
 }
 
 ImportPlan planImport(DbConnection &db, ImportKind kind, const SheetCells &cells)

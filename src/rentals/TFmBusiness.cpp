@@ -1,4 +1,5 @@
 #include "TFmBusiness.h"
+#include "ClientRegister.h"
 
 #include "ClientPhotos.h"
 #include "TFmThumbSaJin.h"
@@ -44,46 +45,18 @@ QStringList TFmBusiness::slotColumns()
 
 namespace {
 
-struct FieldDef {
-    const char *name, *label, *column;
-    int length, bytes;
-};
-const FieldDef kFields[] = {
-    {"KeraeEdit", "거래처명", "CARNO", 30, 30},   {"EdOfficeTel", "전화번호", "TEL", 20, 20},
-    {"EdOfficeFax", "팩스번호", "FAX", 20, 20},   {"EdSaJang", "대표자명", "NAME", 30, 30},
-    {"NumEdit", "사업자번호", "SAUPJANO", 14, 15}, {"EdMail", "E-메일", "EMAIL", 30, 30},
-    {"UpTaeEdit", "업  태", "UPTE", 20, 50},      {"UpJongEdit", "종  목", "JONGMOK", 20, 50},
-    {"edEtcTel", "기타연락처", "ETCTEL", 20, 30}, {"edManager", "담당자", "MANAGER", 20, 30},
-    {"JusoEdit1", "주  소", "ADDR", 100, 100},    {"EtcEdit", "비  고", "COMMENT", 100, 100},
-};
 const char *const kSlotTitles[] = {"계약서", "신분증", "기타사진1", "기타사진2"};
 
 
-// COMMENT is a reserved word: the column is always written quoted.
-// The client list's columns.
+// The client list's columns, from the register.
 QList<RowsModel::Column> clientColumns()
 {
-    return {{QStringLiteral("CARNO"), QStringLiteral("거래처명"), {}}, {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
-            {QStringLiteral("FAX"), QStringLiteral("팩스번호"), {}}, {QStringLiteral("NAME"), QStringLiteral("대표자명"), {}},
-            {QStringLiteral("SAUPJANO"), QStringLiteral("사업자등록번호"), {}}, {QStringLiteral("EMAIL"), QStringLiteral("E-메일"), {}},
-            {QStringLiteral("UPTE"), QStringLiteral("업태"), {}}, {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},
-            {QStringLiteral("ETCTEL"), QStringLiteral("기타연락처"), {}}, {QStringLiteral("ADDR"), QStringLiteral("주  소"), {}},
-            {QStringLiteral("MANAGER"), QStringLiteral("담당자"), {}}, {QStringLiteral("COMMENT"), QStringLiteral("비  고"), {}}};
+    QList<RowsModel::Column> out;
+    for (const RegisterField &f : clientRegister()) out.append({f.column, f.title, {}});
+    return out;
 }
 
 } // namespace
-
-QList<RegisterField> TFmBusiness::registerFields()
-{
-    QList<RegisterField> out;
-    for (const RowsModel::Column &c : clientColumns()) {
-        RegisterField f{c.field, c.title, 0, false};
-        for (const FieldDef &d : kFields)
-            if (c.field == QLatin1String(d.column)) f.bytes = d.bytes;
-        out.append(f);
-    }
-    return out;
-}
 
 TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     : QWidget(parent)
@@ -98,16 +71,17 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     card->setHorizontalSpacing(6);
     QList<QWidget *> chain;
     int i = 0;
-    for (const FieldDef &f : kFields) {
+    for (const QString &column : clientCardOrder()) {
+        const RegisterField &f = *registerField(clientRegister(), column);
         auto *e = new QLineEdit;
-        e->setObjectName(QLatin1String(f.name));
-        e->setMaxLength(f.length);
-        QLabel *label = makeLabel(QString::fromUtf8(f.label), e);
-        const bool wide = f.length == 100;
-        const int row = wide ? 6 + (i - 10) : i / 2, col = wide ? 0 : (i % 2) * 2;
+        e->setObjectName(f.input);
+        // The input holds whatever the column holds (the save checks the bytes).
+        e->setMaxLength(f.bytes);
+        QLabel *label = makeLabel(f.label, e);
+        const int row = f.wide ? 6 + (i - 10) : i / 2, col = f.wide ? 0 : (i % 2) * 2;
         card->addWidget(label, row, col);
-        card->addWidget(e, row, col + 1, 1, wide ? 3 : 1);
-        m_fields.append({e, QLatin1String(f.column), QString::fromUtf8(f.label), f.bytes});
+        card->addWidget(e, row, col + 1, 1, f.wide ? 3 : 1);
+        m_fields.append({e, f.column, f.label, f.bytes});
         chain.append(e);
         ++i;
     }
@@ -458,9 +432,9 @@ QString TFmBusiness::exportSheet()
     s.titleColumn = 4;
     s.cutTitles = true;
     QStringList fields;
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        s.columns.append({m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), false, {}});
-        fields << QStringList({"CARNO", "TEL", "FAX", "NAME", "SAUPJANO", "EMAIL", "UPTE", "JONGMOK", "ETCTEL", "ADDR", "MANAGER", "COMMENT"})[c];
+    for (const RegisterField &f : clientRegister()) {
+        s.columns.append({f.title, false, {}});
+        fields << f.column;
     }
     if (!wholeList()) return QString(); // never a part of the list as if it were all of it
     const DbRows &rows = m_model->rows();

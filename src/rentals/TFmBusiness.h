@@ -40,7 +40,6 @@ public:
     void clearCard();
     QString exportSheet();
     // The register's fields in list order (the exported sheet's columns).
-    static QList<RegisterField> registerFields();
     void openMemo();
     void openPhotos();
     void showSlot(int slot);

@@ -1,4 +1,5 @@
 #include "TFmCarAdd.h"
+#include "VehicleRegister.h"
 #include "ui/Widgets.h"
 
 #include "alarms/AlarmRules.h"
@@ -43,61 +44,21 @@ const QString kQuestion = QStringLiteral("질문");
 const QString kCarList = QStringLiteral("Select * From Car  Order By CarNo");
 
 
-struct FieldDef {
-    const char *name, *label, *column;
-    int bytes;
-};
-// The vehicle inputs in tab order (CeManageBi and the radio group sit between them).
-const FieldDef kFields[] = {
-    {"EdCarNo", "차량번호", "CARNO", 30},     {"EdWorkSpot", "근무지", "WORKSPOT", 50}, {"edSangHo", "상   호", "SANGHO", 50},
-    {"edBoss", "대표자", "BOSS", 30},         {"EdBizNo", "사업자번호", "BIZNO", 30},   {"EdUpTe", "업  태", "UPTE", 50},
-    {"edJongMok", "종  목", "JONGMOK", 50},   {"EdTel", "전화번호", "TEL", 30},         {"EdJuminNo", "주민번호", "JUMINNO", 30},
-    {"EdCarName", "차  명", "CARNAME", 30},   {"edLoad", "적  재", "LOAD", 30},         {"edTon", "톤  수", "TON", 30},
-    {"EdCarYear", "연  식", "CARYEAR", 30},   {"EdCharDae", "차대번호", "CHARDAENO", 30},
-    // CeManageBi "관리비" comes here
-    {"edNotify", "신고여부", "CNOTIFY", 30},  {"EdUseJuso1", "사업장주소", "USEJUSO1", 100},
-    {"EdUseJuso2", "우편주소", "USEJUSO2", 100}, {"edETc", "기  타", "ETC", 100},     {"edCarJu", "차  주", "CARJU", 30},
-    {"edHomeTax", "홈택스", "HOMETAX", 30},   {"edNapSend", "납부서발송", "NAPSEND", 30},
-};
-
-// The vehicle list's columns: GridCar, then GridJeWon, then GridCar2.
+// The vehicle list's columns (GridCar, GridJeWon, GridCar2), from the register.
 QList<RowsModel::Column> carColumns()
 {
-    return {
-        {QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}}, {QStringLiteral("WORKSPOT"), QStringLiteral("근무지"), {}},
-        {QStringLiteral("SANGHO"), QStringLiteral("상호"), {}},    {QStringLiteral("BOSS"), QStringLiteral("대표자"), {}},
-        {QStringLiteral("BIZNO"), QStringLiteral("사업자번호"), {}}, {QStringLiteral("UPTE"), QStringLiteral("업태"), {}},
-        {QStringLiteral("JONGMOK"), QStringLiteral("종목"), {}},   {QStringLiteral("TEL"), QStringLiteral("전화번호"), {}},
-        {QStringLiteral("JUMINNO"), QStringLiteral("주민번호"), {}}, {QStringLiteral("CARNAME"), QStringLiteral("차명"), {}},
-        {QStringLiteral("LOAD"), QStringLiteral("적재"), {}},      {QStringLiteral("TON"), QStringLiteral("톤수"), {}},
-        {QStringLiteral("CARYEAR"), QStringLiteral("연식"), {}},
-        // GridJeWon
-        {QStringLiteral("CHARDAENO"), QStringLiteral("차대번호"), {}},
-        {QStringLiteral("MANAGEBI"), QStringLiteral("관리비"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
-         Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("CNOTIFY"), QStringLiteral("신고여부"), {}}, {QStringLiteral("CARJU"), QStringLiteral("차주"), {}},
-        {QStringLiteral("HOMETAX"), QStringLiteral("홈택스"), {}},  {QStringLiteral("NAPSEND"), QStringLiteral("납부서발송"), {}},
-        {QStringLiteral("CARSAYONG"), QStringLiteral("사용여부"), {}},
-        // GridCar2
-        {QStringLiteral("USEJUSO1"), QStringLiteral("사업장주소"), {}}, {QStringLiteral("USEJUSO2"), QStringLiteral("우편주소"), {}},
-        {QStringLiteral("ETC"), QStringLiteral("기타"), {}},
-    };
-}
-
-} // namespace
-
-QList<RegisterField> TFmCarAdd::registerFields()
-{
-    QList<RegisterField> out;
-    for (const RowsModel::Column &c : carColumns()) {
-        RegisterField f{c.field, c.title, 0, c.field == QLatin1String("MANAGEBI")};
-        for (const FieldDef &d : kFields)
-            if (c.field == QLatin1String(d.column)) f.bytes = d.bytes;
-        if (c.field == QLatin1String("CARSAYONG")) f.bytes = 10;
-        out.append(f);
+    QList<RowsModel::Column> out;
+    for (const RegisterField &f : vehicleRegister()) {
+        if (f.money)
+            out.append({f.column, f.title, [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
+                        Qt::AlignRight | Qt::AlignVCenter});
+        else
+            out.append({f.column, f.title, {}});
     }
     return out;
 }
+
+} // namespace
 
 TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     : QWidget(parent)
@@ -122,14 +83,14 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     };
     CeManageBi = new MoneyEdit;
     CeManageBi->setObjectName(QStringLiteral("CeManageBi"));
-    for (const FieldDef &f : kFields) {
+    for (const QString &column : vehicleCardOrder()) {
+        const RegisterField &f = *registerField(vehicleRegister(), column);
         auto *e = new QLineEdit;
-        e->setObjectName(QLatin1String(f.name));
-        m_fields.append({e, QLatin1String(f.column), QString::fromUtf8(f.label), f.bytes});
-        const bool wide = QLatin1String(f.column).startsWith(QLatin1String("USEJUSO")) || QLatin1String(f.column) == QLatin1String("ETC");
-        if (wide && slot % 4 == 3) ++slot; // a wide input starts on a pair boundary
-        place(QString::fromUtf8(f.label), e, wide ? 2 : 1);
-        if (QLatin1String(f.column) == QLatin1String("CHARDAENO")) place(QStringLiteral("관리비"), CeManageBi);
+        e->setObjectName(f.input);
+        m_fields.append({e, f.column, f.label, f.bytes});
+        if (f.wide && slot % 4 == 3) ++slot; // a wide input starts on a pair boundary
+        place(f.label, e, f.wide ? 2 : 1);
+        if (f.column == QLatin1String("CHARDAENO")) place(registerField(vehicleRegister(), QStringLiteral("MANAGEBI"))->label, CeManageBi);
     }
     EdCarNo = m_fields.first().edit;
     auto *sayongBox = new QWidget;

@@ -31,7 +31,6 @@ public:
     bool reload();
     void refreshSearch() override { reload(); }
     // The register's fields in list order (the exported sheet's columns).
-    static QList<RegisterField> registerFields();
     // Goes to the vehicle in the list (its inspection periods below).
     void openOn(const QString &carNo, const QString &record) override;
     void search();

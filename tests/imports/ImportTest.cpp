@@ -3,7 +3,12 @@
 #include "imports/TFmImport.h"
 #include "reports/SheetReader.h"
 #include "support/ScreenFixture.h"
+#include "rentals/ClientRegister.h"
+#include "rentals/TFmBusiness.h"
+#include "ui/DataGrid.h"
+#include "ui/RowsModel.h"
 #include "vehicles/TFmCarAdd.h"
+#include "vehicles/VehicleRegister.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,14 +66,14 @@ TEST_F(Import, AnExportedVehicleSheetArrivesWholeInAFreshInstallation)
     std::unique_ptr<TDM> dm2 = fresh.makeDM();
     const ImportPlan plan = planImport(dm2->AdoConnR, ImportKind::Vehicles, readSheetFile(path));
     ASSERT_TRUE(plan.error.isEmpty()) << plan.error.toStdString();
-    EXPECT_EQ(plan.fields.size(), TFmCarAdd::registerFields().size()); // every field found by its title
+    EXPECT_EQ(plan.fields.size(), vehicleRegister().size()); // every field found by its title
     EXPECT_TRUE(plan.unusedTitles.isEmpty()) << plan.unusedTitles.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(plan.accepted(), 2);
     QString error;
     EXPECT_EQ(runImport(dm2->AdoConnR, plan, login, QDate(2024, 6, 15), &error), 2) << error.toStdString();
 
     QStringList columns;
-    for (const RegisterField &f : TFmCarAdd::registerFields()) columns << f.column;
+    for (const RegisterField &f : vehicleRegister()) columns << f.column;
     const QString sql = QStringLiteral("SELECT %1 FROM CAR ORDER BY CARNO").arg(columns.join(QStringLiteral(", ")));
     const DbRows before = db().query(sql), after = dm2->AdoConnR.query(sql);
     ASSERT_EQ(after.size(), before.size());
@@ -156,3 +161,50 @@ TEST_F(Import, ClientsTakeTheDaysSerialsAndAClashWritesNothing)
     const ImportPlan none = planImport(db(), ImportKind::Vehicles, readSheetFile(path));
     EXPECT_TRUE(none.error.startsWith(QStringLiteral("'차량번호' 제목이 있는 줄을 찾지 못했습니다."))) << none.error.toStdString();
 }
+
+// Whatever an import takes, the register's card holds: every text field
+// filled to its column's size comes back unchanged after the card loads the
+// row and saves it unchanged (the card once cut 업태 and 종목 to 20 characters).
+TEST_F(Import, FullLengthFieldsSurviveTheCard)
+{
+    for (const ImportKind kind : {ImportKind::Clients, ImportKind::Vehicles}) {
+        const QList<RegisterField> &fields = kind == ImportKind::Clients ? clientRegister() : vehicleRegister();
+        QStringList titles, values;
+        for (const RegisterField &f : fields) {
+            if (f.money || f.column == QLatin1String("CARSAYONG")) continue;
+            titles << f.title;
+            // Korean to the last byte, an ASCII letter when the size is odd.
+            QString v = QString(f.bytes / 2, QChar(char16_t(0xAC00 + titles.size())));
+            if (f.bytes % 2) v += QLatin1Char('x');
+            values << v;
+        }
+        const QString path = writeFile(QStringLiteral("full-%1.csv").arg(int(kind)), *toCp949(titles.join(QLatin1Char(',')) + QStringLiteral("\r\n") +
+                                                                                            values.join(QLatin1Char(',')) + QStringLiteral("\r\n")));
+        ImportPlan plan = planImport(db(), kind, readSheetFile(path));
+        ASSERT_EQ(plan.accepted(), 1) << (plan.rows.isEmpty() ? plan.error.toStdString() : plan.rows.first().refusal.toStdString());
+        QString error;
+        ASSERT_EQ(runImport(db(), plan, login, QDate(2024, 6, 15), &error), 1) << error.toStdString();
+
+        if (kind == ImportKind::Clients) {
+            TFmBusiness w(context());
+            ASSERT_TRUE(w.wholeList());
+            w.loadClient(0);
+            prompt.shown.clear();
+            w.save(true);
+            EXPECT_EQ(prompt.texts().filter(QStringLiteral("오류")).size(), 0) << prompt.texts().join(QLatin1Char('|')).toStdString();
+        } else {
+            TFmCarAdd w(context());
+            w.selectVehicle(0);
+            prompt.shown.clear();
+            w.saveVehicle(true);
+        }
+        const QString table = kind == ImportKind::Clients ? QStringLiteral("BUSINESS") : QStringLiteral("CAR");
+        for (int i = 0; i < titles.size(); ++i) {
+            const RegisterField *f = nullptr;
+            for (const RegisterField &g : fields)
+                if (g.title == titles[i]) f = &g;
+            EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM %2").arg(f->column, table)), values[i]) << f->column.toStdString();
+        }
+    }
+}
+
