@@ -1,4 +1,5 @@
 #include "TFmExpirCheck.h"
+#include "ExpiryQueries.h"
 
 #include "data/SqlText.h"
 #include "data/TDM.h"
@@ -41,31 +42,12 @@ KindTexts texts(int kind)
 
 int TFmExpirCheck::kindOf(const QString &expiryMode)
 {
-    if (expiryMode == QLatin1String("BOHEOM")) return InsuranceEnd;
-    if (expiryMode == QLatin1String("BUNNAP")) return Instalment;
-    return Inspection;
+    return int(expiryKindOf(expiryMode));
 }
 
 QString TFmExpirCheck::listSql(int kind, const QString &from, const QString &to, const QString &owner)
 {
-    const QString d1 = QuotedText(from), d2 = QuotedText(to);
-    switch (kind) {
-    case InsuranceEnd:
-        return QStringLiteral("Select CarNo, GiGanDate1 as StartDay, GiGanDate2 as EndDay, InSuCompany as Name, InSuTel as Tel From BoHeom A, "
-                              "(Select CarNo as MCarNO, Max(GiGanDate2) as MaxGiGan from BoHeom where GiGanDate2>=")
-               + d1 + QStringLiteral(" and GiGanDate2<=") + d2 + owner
-               + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNO and A.GiGanDate2=B.MaxGiGan order by GiGanDate2,CarNo");
-    case Instalment:
-        return QStringLiteral("Select CarNo, BunNabDate as StartDay, GiGanDate2 as EndDay, InSuCompany as Name, InSuTel as TEl From BoHeom A, "
-                              "(Select CarNO as MCarNO, Max(BunNabDate) as MaxBunNab from BoHeom where BunNabDate>=")
-               + d1 + QStringLiteral(" and BunNabDate<=") + d2 + owner
-               + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNO and A.BunNabDate=B.MaxBunNab order by BunNabDate,CarNo");
-    default:
-        return QStringLiteral("Select CarNo, StartDay, EndDay, JangSo as Name, JangSo as Tel From CarCheck A, "
-                              "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarCheck where EndDay>=")
-               + d1 + QStringLiteral(" and EndDay<=") + d2 + owner
-               + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo");
-    }
+    return expirySql(ExpiryKind(kind), from, to, owner);
 }
 
 GridReportForm TFmExpirCheck::TFmPrExpirCheck(int kind)

@@ -2,11 +2,11 @@
 
 #include "alarms/AlarmScan.h"
 #include "alarms/OdometerProjection.h"
-#include "alarms/TFmExpirCheck.h"
+#include "alarms/ExpiryQueries.h"
 #include "data/DbRows.h"
 #include "data/NumberFormat.h"
 #include "data/TDM.h"
-#include "rentals/TFmExpirRent.h"
+#include "rentals/RentalQueries.h"
 #include "services/LoginState.h"
 #include "ui/Inputs.h"
 
@@ -54,7 +54,7 @@ QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &t
     QList<StartLine> out;
     const QString from = dateToText(today);
 
-    const DbRows rentals = db.query(TFmExpirRent::listSql(from, dateToText(today.addDays(kRentalDays)), login));
+    const DbRows rentals = db.query(rentalExpirySql(from, dateToText(today.addDays(kRentalDays)), login));
     for (int i = 0; i < rentals.size(); ++i) {
         const QString client = rentals.text(i, QStringLiteral("ENTERNAME")).trimmed();
         const QString name = rentals.text(i, QStringLiteral("CARNAME")).trimmed();
@@ -66,18 +66,18 @@ QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &t
 
     const QString to = dateToText(today.addDays(kDueDays));
     const QString owner = login.ownRowsFilter();
-    struct Expiry { StartLine::Group group; int kind; QString what; };
-    QList<Expiry> expiries{{StartLine::Inspections, TFmExpirCheck::Inspection, QStringLiteral("검사 장소 ")}};
+    struct Expiry { StartLine::Group group; ExpiryKind kind; QString what; };
+    QList<Expiry> expiries{{StartLine::Inspections, ExpiryKind::Inspection, QStringLiteral("검사 장소 ")}};
     if (carManage)
-        expiries << Expiry{StartLine::InsuranceEnds, TFmExpirCheck::InsuranceEnd, QStringLiteral("보험사 ")}
-                 << Expiry{StartLine::Instalments, TFmExpirCheck::Instalment, QStringLiteral("분납 · ")};
+        expiries << Expiry{StartLine::InsuranceEnds, ExpiryKind::InsuranceEnd, QStringLiteral("보험사 ")}
+                 << Expiry{StartLine::Instalments, ExpiryKind::Instalment, QStringLiteral("분납 · ")};
     for (const Expiry &e : std::as_const(expiries)) {
-        const DbRows rows = db.query(TFmExpirCheck::listSql(e.kind, from, to, owner));
+        const DbRows rows = db.query(expirySql(e.kind, from, to, owner));
         for (int i = 0; i < rows.size(); ++i) {
             // The instalment list names the instalment day as its start.
-            const QString day = rows.text(i, e.kind == TFmExpirCheck::Instalment ? QStringLiteral("STARTDAY") : QStringLiteral("ENDDAY"));
+            const QString day = rows.text(i, e.kind == ExpiryKind::Instalment ? QStringLiteral("STARTDAY") : QStringLiteral("ENDDAY"));
             out.append({e.group, rows.text(i, QStringLiteral("CARNO")), e.what + rows.text(i, QStringLiteral("NAME")).trimmed(),
-                        daysLeft(today, day), e.kind == TFmExpirCheck::Inspection ? QStringLiteral("TFmCarAdd") : QStringLiteral("TFmBoHeom"),
+                        daysLeft(today, day), e.kind == ExpiryKind::Inspection ? QStringLiteral("TFmCarAdd") : QStringLiteral("TFmBoHeom"),
                         QString()});
         }
     }

@@ -1,4 +1,5 @@
 #include "TFmExpirRent.h"
+#include "RentalQueries.h"
 
 #include "RentalLists.h"
 #include "data/SqlText.h"
@@ -66,15 +67,7 @@ int TFmExpirRent::rowCount() const
 
 QString TFmExpirRent::listSql(const QString &from, const QString &to, const LoginState &login)
 {
-    // The contracts themselves carry no owner.
-    const QString owner = login.SeeAllUsers
-                              ? QString()
-                              : QStringLiteral(" and CarNo in (Select C.CarNo From Car C Where C.userno=") + QuotedText(login.UserNo)
-                                    + QLatin1Char(')');
-    return QStringLiteral("Select CarNo,CarName, StartDay, EndDay, PayKeum, DeposiKeum, EnterName, Bigo,ExpChk, SeqNo From CarRent A, "
-                          "(Select CarNo as MCarNo, Max(EndDay) as MaxEndDay from CarRent where EndDay>=")
-           + QuotedText(from) + QStringLiteral(" and EndDay<=") + QuotedText(to) + owner
-           + QStringLiteral(" GROUP BY CarNO) as B where A.CarNO=B.MCarNo and A.EndDay=B.MaxEndDay order by EndDay,CarNo");
+    return rentalExpirySql(from, to, login);
 }
 
 bool TFmExpirRent::search()
