@@ -77,31 +77,23 @@ TFmExpirCheck::TFmExpirCheck(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmExpirCheck"));
     setWindowTitle(QStringLiteral("검사 및 보험 만기 현황"));
-    const PeriodBar bar = makePeriodBar(this, {QStringLiteral("검사만기일"), QStringLiteral("보험만기일"), QStringLiteral("보험분납일")});
-    cBoxFilter = bar.kind;
-    EdDay1 = bar.from;
-    EdDay2 = bar.to;
-    m_print = bar.print;
     const auto period = monthPeriod(QDate::currentDate());
-    setPeriod(period.first, period.second);
+    const PeriodScreen screen =
+        makePeriodScreen(this, {QStringLiteral("검사만기일"), QStringLiteral("보험만기일"), QStringLiteral("보험분납일")}, QStringLiteral("DgSafe"),
+                         period.first, period.second, [this] { search(); }, [this] { print(); });
+    cBoxFilter = screen.bar.kind;
+    EdDay1 = screen.bar.from;
+    EdDay2 = screen.bar.to;
+    m_print = screen.bar.print;
     m_print->setEnabled(false);
-    connect(bar.search, &QPushButton::clicked, this, &TFmExpirCheck::search);
-    connect(m_print, &QPushButton::clicked, this, &TFmExpirCheck::print);
-    connect(bar.close, &QPushButton::clicked, this, [this] { closeScreen(this); });
+    m_model = screen.model;
+    DgSafe = screen.grid;
     connect(cBoxFilter, &QComboBox::currentIndexChanged, this, [this] {
         // A search belongs to its kind.
         m_searched = false;
         setTitles();
     });
-
-    m_model = new RowsModel(this);
-    DgSafe = new DataGrid;
-    DgSafe->setObjectName(QStringLiteral("DgSafe"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar.layout);
-    layout->addWidget(DgSafe, 1);
     resize(900, 560);
-    DgSafe->setModel(m_model);
     cBoxFilter->setCurrentIndex(kindOf(m_ctx.dm.ExpiryMode));
     setTitles();
     EdDay1->setFocus();

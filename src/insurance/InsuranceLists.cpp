@@ -196,15 +196,14 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmBoNapbuDate"));
     setWindowTitle(QStringLiteral("보험 납부일자 조회"));
-    const PeriodBar bar = makePeriodBar(this, {QStringLiteral("보험납부일자 조회")});
-    cBoxFilter = bar.kind;
-    EdDay1 = bar.from;
-    EdDay2 = bar.to;
-    connect(bar.search, &QPushButton::clicked, this, &TFmBoNapbuDate::search);
-    connect(bar.print, &QPushButton::clicked, this, &TFmBoNapbuDate::print);
-    connect(bar.close, &QPushButton::clicked, this, [this] { closeScreen(this); });
-
-    m_model = new RowsModel(this);
+    const QString today = dateToText(QDate::currentDate());
+    const PeriodScreen screen = makePeriodScreen(this, {QStringLiteral("보험납부일자 조회")}, QStringLiteral("GridNapbu"), today, today,
+                                                 [this] { search(); }, [this] { print(); });
+    cBoxFilter = screen.bar.kind;
+    EdDay1 = screen.bar.from;
+    EdDay2 = screen.bar.to;
+    m_model = screen.model;
+    GridNapbu = screen.grid;
     m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
                          {QStringLiteral("YOUNGSUDATE"), QStringLiteral("납부일자"), {}, kCentre},
                          {QStringLiteral("NABBUMONEY"), QStringLiteral("납부금액"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
@@ -213,15 +212,7 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
                          {QStringLiteral("GIGANDATE2"), QStringLiteral("보험만기일"), {}, kCentre},
                          {QStringLiteral("INSUCOMPANY"), QStringLiteral("보험회사"), {}},
                          {QStringLiteral("INSUTEL"), QStringLiteral("보험사연락처"), {}}});
-    GridNapbu = new DataGrid;
-    GridNapbu->setObjectName(QStringLiteral("GridNapbu"));
-    GridNapbu->setModel(m_model);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar.layout);
-    layout->addWidget(GridNapbu, 1);
     resize(960, 540);
-    const QString today = dateToText(QDate::currentDate());
-    setPeriod(today, today);
 }
 
 void TFmBoNapbuDate::showEvent(QShowEvent *event)

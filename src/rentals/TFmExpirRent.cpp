@@ -26,31 +26,22 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
 {
     setObjectName(QStringLiteral("TFmExpirRent"));
     setWindowTitle(QStringLiteral("임대 만기 현황"));
-    const PeriodBar bar = makePeriodBar(this, {QStringLiteral("임대만기일")});
-    cBoxFilter = bar.kind;
-    EdDay1 = bar.from;
-    EdDay2 = bar.to;
-    m_print = bar.print;
     const auto period = monthPeriod(QDate::currentDate());
-    setPeriod(period.first, period.second);
+    const PeriodScreen screen = makePeriodScreen(this, {QStringLiteral("임대만기일")}, QStringLiteral("DgSafe"), period.first, period.second,
+                                                 [this] { search(); }, [this] { print(); });
+    cBoxFilter = screen.bar.kind;
+    EdDay1 = screen.bar.from;
+    EdDay2 = screen.bar.to;
+    m_print = screen.bar.print;
     m_print->setEnabled(false);
-    connect(bar.search, &QPushButton::clicked, this, &TFmExpirRent::search);
-    connect(m_print, &QPushButton::clicked, this, &TFmExpirRent::print);
-    connect(bar.close, &QPushButton::clicked, this, [this] { closeScreen(this); });
-
-    m_model = new RowsModel(this);
+    m_model = screen.model;
+    DgSafe = screen.grid;
     auto columns = rentalListColumns();
     // Vehicle first in this list.
     columns.move(2, 0);
     columns.move(3, 1);
     m_model->setColumns(columns);
     markCompletedContracts(m_model);
-    DgSafe = new DataGrid;
-    DgSafe->setObjectName(QStringLiteral("DgSafe"));
-    DgSafe->setModel(m_model);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar.layout);
-    layout->addWidget(DgSafe, 1);
     resize(1000, 560);
 }
 

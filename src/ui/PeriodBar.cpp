@@ -1,5 +1,6 @@
 #include "PeriodBar.h"
 
+#include "CloseScreen.h"
 #include "DataGrid.h"
 
 #include "Inputs.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace dovra {
 
@@ -50,6 +53,23 @@ PeriodBar makePeriodBar(QWidget *owner, const QStringList &kinds)
     QPushButton *search = b.search;
     nav->onEnter(b.to, [search] { search->setFocus(); return true; });
     return b;
+}
+
+PeriodScreen makePeriodScreen(QWidget *screen, const QStringList &kinds, const QString &gridName, const QString &from,
+                              const QString &to, const std::function<void()> &search, const std::function<void()> &print)
+{
+    PeriodScreen p{makePeriodBar(screen, kinds), new RowsModel(screen), new DataGrid};
+    p.bar.from->setDateText(from);
+    p.bar.to->setDateText(to);
+    QObject::connect(p.bar.search, &QPushButton::clicked, screen, search);
+    QObject::connect(p.bar.print, &QPushButton::clicked, screen, print);
+    QObject::connect(p.bar.close, &QPushButton::clicked, screen, [screen] { closeScreen(screen); });
+    p.grid->setObjectName(gridName);
+    p.grid->setModel(p.model);
+    auto *layout = new QVBoxLayout(screen);
+    layout->addLayout(p.bar.layout);
+    layout->addWidget(p.grid, 1);
+    return p;
 }
 
 bool checkPeriod(Prompt &prompt, const QString &from, const QString &to)

@@ -31,6 +31,17 @@ struct PeriodBar {
 };
 PeriodBar makePeriodBar(QWidget *owner, const QStringList &kinds);
 
+// A whole period-list screen's frame: the bar above a grid over its own
+// model, in a layout on the screen; the bar's buttons run search and print
+// and close the screen. The period starts as from–to.
+struct PeriodScreen {
+    PeriodBar bar;
+    RowsModel *model;
+    DataGrid *grid;
+};
+PeriodScreen makePeriodScreen(QWidget *screen, const QStringList &kinds, const QString &gridName, const QString &from,
+                              const QString &to, const std::function<void()> &search, const std::function<void()> &print);
+
 // The period's two texts as the lists check them: an empty box gives
 // "날자를 바르게 입력하세요", a partly typed one "날자를 바르게 입력하세요!".
 // False after telling the user.
