@@ -223,11 +223,7 @@ void DayLog::save(bool modify)
                                             "눌러 자료 불러오기를 하세요"));
         return;
     }
-    if (TrimText(EdCarNo->text()).isEmpty()) {
-        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
-        EdCarNo->setFocus();
-        return;
-    }
+    if (requiredVehicleNumber(m_ctx.prompt, EdCarNo).isEmpty()) return;
     if (!checkBytes(m_ctx.prompt, EdCarName, TrimText(EdCarName->text()), QStringLiteral("차명"), 30)) return;
     if (!checkInputs()) return;
     if (modify) {

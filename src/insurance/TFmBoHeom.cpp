@@ -867,12 +867,8 @@ void TFmBoHeom::save()
         m_ctx.prompt.message(QStringLiteral("서버와의 네트웍연결이 잠시 끊긴것 같습니다. 네트웍 연결을 확인해 보신 후\n\n\"검색\"을 클릭하여 다시 자료를 불러오세요."));
         return;
     }
-    const QString car = TrimText(EdCarNo->text());
-    if (car.isEmpty()) {
-        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
-        EdCarNo->setFocus();
-        return;
-    }
+    const QString car = requiredVehicleNumber(m_ctx.prompt, EdCarNo);
+    if (car.isEmpty()) return;
     if (!m_searched) {
         m_ctx.prompt.message(QStringLiteral("작업영역을 설정하지 않았습니다. 차량번호, 계약일을 선택하여 등록(F2) 버튼을 눌러주세요."));
         return;

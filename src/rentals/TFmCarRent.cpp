@@ -11,6 +11,7 @@
 #include "data/TDM.h"
 #include "ui/CloseScreen.h"
 #include "ui/DataGrid.h"
+#include "ui/InputLimits.h"
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
 #include "data/NumberFormat.h"
@@ -215,12 +216,8 @@ void TFmCarRent::save(bool modify)
         m_ctx.prompt.message(QStringLiteral("먼저 검색 버튼을 눌러 차량번호를 불러오기를 하세요."));
         return;
     }
-    const QString car = TrimText(EdCarNo->text());
-    if (car.isEmpty()) {
-        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
-        EdCarNo->setFocus();
-        return;
-    }
+    const QString car = requiredVehicleNumber(m_ctx.prompt, EdCarNo);
+    if (car.isEmpty()) return;
     if (QyCarFix->rowCount() > 0 && car != m_listCar) {
         m_ctx.prompt.message(QStringLiteral("차량번호를 다시 불러와 주세요."));
         return;

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
+#include "ui/InputLimits.h"
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
 #include "ui/Prompt.h"
@@ -88,11 +89,8 @@ bool TFmCarRentEdit::saveChanges()
         m_ctx.prompt.message(QStringLiteral("불러온자료가 다른 사용자에 의해 삭제되었거나 찾을 수 없습니다. 다시 자료를 불러오세요."));
         return false;
     }
-    const QString car = TrimText(EdCarNo->text());
-    if (car.isEmpty()) {
-        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
-        return false;
-    }
+    const QString car = requiredVehicleNumber(m_ctx.prompt, EdCarNo);
+    if (car.isEmpty()) return false;
     qlonglong saved = -1;
     const auto result = m_card->save(car, TrimText(edCarName->text()), true, current.integer(0, QStringLiteral("SEQNO")),
                                      current.text(0, QStringLiteral("CARNO")), current.text(0, QStringLiteral("ENDDAY")), &saved);

@@ -3,10 +3,23 @@
 #include "Inputs.h"
 #include "Prompt.h"
 #include "data/Cp949.h"
+#include "data/SqlText.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 namespace dovra {
+
+QString requiredVehicleNumber(Prompt &prompt, QLineEdit *box)
+{
+    const QString car = TrimText(box->text());
+    if (car.isEmpty()) {
+        prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
+        box->setFocus();
+    }
+    return car;
+}
+
 
 bool checkAmounts(Prompt &prompt, const QList<MoneyEdit *> &inputs)
 {

@@ -16,6 +16,10 @@ class Prompt;
 // checked against its column before the database sees it; a text that is too
 // long, or holds a character the code page cannot store, is refused with a
 // message and the input gets the focus — it is never cut silently.
+// The vehicle number every save needs: the box's trimmed text, or empty
+// after "차량번호를 반드시 입력하세요." with the keyboard put in the box.
+QString requiredVehicleNumber(Prompt &prompt, QLineEdit *box);
+
 bool checkBytes(Prompt &prompt, QWidget *input, const QString &text, const QString &label, int maxBytes);
 
 // Amounts must be numbers the database's money columns (NUMERIC(15,4)) can

@@ -406,12 +406,8 @@ void TFmCarAdd::clearVehicle()
 
 void TFmCarAdd::saveVehicle(bool modify)
 {
-    const QString carNo = TrimText(EdCarNo->text());
-    if (carNo.isEmpty()) {
-        m_ctx.prompt.message(QStringLiteral("차량번호를 반드시 입력하세요."));
-        EdCarNo->setFocus();
-        return;
-    }
+    const QString carNo = requiredVehicleNumber(m_ctx.prompt, EdCarNo);
+    if (carNo.isEmpty()) return;
     for (const Field &f : std::as_const(m_fields))
         if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.bytes)) return;
     if (!checkAmounts(m_ctx.prompt, {CeManageBi})) return;
