@@ -246,10 +246,12 @@ void DayLog::save(bool modify)
         db,
         [&] {
             if (!modify) {
-                const auto r = db.execute(insertSql(day) + QStringLiteral(" returning ") + m_def.idColumn);
+                const DayLogStatement add = dayLogInsert(m_def.table, rowValues(day), m_ctx.login.UserNo, m_def.idColumn);
+                const auto r = db.execute(add.sql, add.params);
                 if (!r.returned.isEmpty()) saved = inserted = valueInteger(r.returned.value(0, 0));
             } else {
-                executeOnRow(db, updateSql(day) + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=') + QString::number(m_loadedId));
+                const DayLogStatement change = dayLogUpdate(m_def.table, rowValues(day), m_def.idColumn, m_loadedId);
+                executeOnRow(db, change.sql, change.params);
             }
         },
         nullptr,

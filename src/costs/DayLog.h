@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DayLogRows.h"
+
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 #include "ui/RowsModel.h"
@@ -71,9 +73,8 @@ protected:
     virtual void clearInputs() = 0;
     // Checks beyond the date, work area and vehicle; false after telling the user.
     virtual bool checkInputs() { return true; }
-    // INSERT … (without "returning"), and UPDATE … (without "where").
-    virtual QString insertSql(const QString &day) const = 0;
-    virtual QString updateSql(const QString &day) const = 0;
+    // The row's stored columns and values (the add also stores the user's number).
+    virtual QList<DayLogValue> rowValues(const QString &day) const = 0;
     // Runs first in every search (the expense log refills its item box there).
     virtual void beforeSearch() {}
     // Work on the rows just read: extra columns (the fuel log's stretches) or related reads.

@@ -169,21 +169,15 @@ bool TFmCarFee::checkInputs()
 
 // The vehicle name is stored with the row, as the fuel and repair logs do:
 // the list and the prints show it.
-QString TFmCarFee::insertSql(const QString &day) const
+QList<DayLogValue> TFmCarFee::rowValues(const QString &day) const
 {
-    return QStringLiteral("Insert Into CarFee (WorkDay,CarNo,CarName,FeeList,Fee,FeeContent,FeeMemo,userno) values(") + QuotedText(day)
-           + QLatin1Char(',') + QuotedText(EdCarNo->text()) + QLatin1Char(',') + QuotedText(EdCarName->text()) + QLatin1Char(',')
-           + QuotedText(CbFeeList->currentText()) + QLatin1Char(',') + AmountText(CeFee->value()) + QLatin1Char(',')
-           + QuotedText(EdFeeContent->text()) + QLatin1Char(',') + QuotedText(EdMemo->text()) + QLatin1Char(',')
-           + QuotedText(m_ctx.login.UserNo) + QLatin1Char(')');
-}
-
-QString TFmCarFee::updateSql(const QString &day) const
-{
-    return QStringLiteral("update CarFee Set WorkDay=") + QuotedText(day) + QStringLiteral(",CarNo=") + QuotedText(EdCarNo->text())
-           + QStringLiteral(",CarName=") + QuotedText(EdCarName->text()) + QStringLiteral(",FeeList=") + QuotedText(CbFeeList->currentText())
-           + QStringLiteral(",Fee=") + AmountText(CeFee->value()) + QStringLiteral(",FeeContent=") + QuotedText(EdFeeContent->text())
-           + QStringLiteral(",FeeMemo=") + QuotedText(EdMemo->text()) + QLatin1Char(' ');
+    return {{QStringLiteral("WorkDay"), day},
+            {QStringLiteral("CarNo"), EdCarNo->text()},
+            {QStringLiteral("CarName"), EdCarName->text()},
+            {QStringLiteral("FeeList"), CbFeeList->currentText()},
+            {QStringLiteral("Fee"), QVariant::fromValue(CeFee->value())},
+            {QStringLiteral("FeeContent"), EdFeeContent->text()},
+            {QStringLiteral("FeeMemo"), EdMemo->text()}};
 }
 
 // A typed character (or Korean typing) opens the item list.

@@ -213,26 +213,19 @@ bool TFmCarFix::checkInputs()
     return checkNotNegative(m_ctx.prompt, {CeMile, CeSuRiBi}, QStringLiteral("마일리지와 수리비는 0보다 작을 수 없습니다."));
 }
 
-// Built by concatenation: typed text never meets a placeholder. The exit
-// date is stored as typed (an empty box as its empty text).
-QString TFmCarFix::insertSql(const QString &day) const
+// The exit date is stored as typed (an empty box as its empty text).
+QList<DayLogValue> TFmCarFix::rowValues(const QString &day) const
 {
-    return QStringLiteral("Insert Into CarFix (WorkDay,CarNo,CarName,Mile,IbGoDay,ChulGoDay,FixCompany,FixMoney,Fix,BiGo,userno) values(")
-           + QuotedText(day) + QLatin1Char(',') + QuotedText(EdCarNo->text()) + QLatin1Char(',') + QuotedText(EdCarName->text())
-           + QLatin1Char(',') + AmountText(CeMile->value()) + QLatin1Char(',') + QuotedText(day) + QLatin1Char(',')
-           + QuotedText(DeChulGoDay->dateText()) + QLatin1Char(',') + QuotedText(EdSuRi->text()) + QLatin1Char(',')
-           + AmountText(CeSuRiBi->value()) + QLatin1Char(',') + QuotedText(MmSuRi->storedText()) + QLatin1Char(',')
-           + QuotedText(EdBiGo->text()) + QLatin1Char(',') + QuotedText(m_ctx.login.UserNo) + QLatin1Char(')');
-}
-
-QString TFmCarFix::updateSql(const QString &day) const
-{
-    return QStringLiteral("update CarFix Set WorkDay=") + QuotedText(day) + QStringLiteral(",CarNo=") + QuotedText(EdCarNo->text())
-           + QStringLiteral(",CarName=") + QuotedText(EdCarName->text()) + QStringLiteral(",Mile=") + AmountText(CeMile->value())
-           + QStringLiteral(",IbGoDay=") + QuotedText(day) + QStringLiteral(",ChulGoDay=") + QuotedText(DeChulGoDay->dateText())
-           + QStringLiteral(",FixCompany=") + QuotedText(EdSuRi->text()) + QStringLiteral(",FixMoney=") + AmountText(CeSuRiBi->value())
-           + QStringLiteral(",Fix=") + QuotedText(MmSuRi->storedText()) + QStringLiteral(",BiGo=") + QuotedText(EdBiGo->text())
-           + QLatin1Char(' ');
+    return {{QStringLiteral("WorkDay"), day},
+            {QStringLiteral("CarNo"), EdCarNo->text()},
+            {QStringLiteral("CarName"), EdCarName->text()},
+            {QStringLiteral("Mile"), QVariant::fromValue(CeMile->value())},
+            {QStringLiteral("IbGoDay"), day},
+            {QStringLiteral("ChulGoDay"), DeChulGoDay->dateText()},
+            {QStringLiteral("FixCompany"), EdSuRi->text()},
+            {QStringLiteral("FixMoney"), QVariant::fromValue(CeSuRiBi->value())},
+            {QStringLiteral("Fix"), MmSuRi->storedText()},
+            {QStringLiteral("BiGo"), EdBiGo->text()}};
 }
 
 bool TFmCarFix::openRepairTexts()

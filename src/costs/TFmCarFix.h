@@ -32,8 +32,7 @@ protected:
     void fillInputs(const DbRows &rows, int row) override;
     void clearInputs() override;
     bool checkInputs() override;
-    QString insertSql(const QString &day) const override;
-    QString updateSql(const QString &day) const override;
+    QList<DayLogValue> rowValues(const QString &day) const override;
     QWidget *vehiclePicked() override;
     bool loadSetsDay() const override { return true; }
     void afterRead(DbRows &rows) override;

@@ -165,24 +165,17 @@ bool TFmCarOil::checkInputs()
                             QStringLiteral("단가, 금액, 주유량과 마일리지는 0보다 작을 수 없습니다."));
 }
 
-// Built by concatenation: typed text never meets a placeholder.
-QString TFmCarOil::insertSql(const QString &day) const
+QList<DayLogValue> TFmCarOil::rowValues(const QString &day) const
 {
-    return QStringLiteral("Insert Into CarOIL (WorkDay,CarNo,CarName,CarOil,OilDanga,OilMoney, OilLiter,OilCompany,CarMile,userno) values(")
-           + QuotedText(day) + QLatin1Char(',') + QuotedText(EdCarNo->text()) + QLatin1Char(',') + QuotedText(EdCarName->text())
-           + QLatin1Char(',') + QuotedText(EdCarOil->text()) + QLatin1Char(',') + AmountText(CeOilDanGa->value()) + QLatin1Char(',')
-           + AmountText(CeOilMoney->value()) + QLatin1Char(',') + AmountText(CeOilLiter->value()) + QLatin1Char(',')
-           + QuotedText(EdCarOilCom->text()) + QLatin1Char(',') + AmountText(CeMile->value()) + QLatin1Char(',')
-           + QuotedText(m_ctx.login.UserNo) + QLatin1Char(')');
-}
-
-QString TFmCarOil::updateSql(const QString &day) const
-{
-    return QStringLiteral("update CarOil Set WorkDay=") + QuotedText(day) + QStringLiteral(",CarNo=") + QuotedText(EdCarNo->text())
-           + QStringLiteral(",CarName=") + QuotedText(EdCarName->text()) + QStringLiteral(",CarOil=") + QuotedText(EdCarOil->text())
-           + QStringLiteral(",OilDanga=") + AmountText(CeOilDanGa->value()) + QStringLiteral(",OilMoney=") + AmountText(CeOilMoney->value())
-           + QStringLiteral(",OilLiter=") + AmountText(CeOilLiter->value()) + QStringLiteral(",OilCompany=") + QuotedText(EdCarOilCom->text())
-           + QStringLiteral(",CarMile=") + AmountText(CeMile->value()) + QLatin1Char(' ');
+    return {{QStringLiteral("WorkDay"), day},
+            {QStringLiteral("CarNo"), EdCarNo->text()},
+            {QStringLiteral("CarName"), EdCarName->text()},
+            {QStringLiteral("CarOil"), EdCarOil->text()},
+            {QStringLiteral("OilDanga"), QVariant::fromValue(CeOilDanGa->value())},
+            {QStringLiteral("OilMoney"), QVariant::fromValue(CeOilMoney->value())},
+            {QStringLiteral("OilLiter"), QVariant::fromValue(CeOilLiter->value())},
+            {QStringLiteral("OilCompany"), EdCarOilCom->text()},
+            {QStringLiteral("CarMile"), QVariant::fromValue(CeMile->value())}};
 }
 
 // The two columns at the right: each refuelling's distance since the
