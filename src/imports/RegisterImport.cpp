@@ -115,16 +115,19 @@ ImportPlan planImport(DbConnection &db, ImportKind kind, const SheetCells &cells
         for (int i = 0; i < plan.fields.size(); ++i) {
             const RegisterField &f = plan.fields[i];
             const QString &v = out.values[i];
-            if (v.isEmpty()) continue;
-            if (f.money) {
-                const std::optional<Money> m = Money::parse(v);
-                if (!m || m->ticks() >= Money::fromWon(100000000000LL).ticks() || m->isNegative())
-                    why << QStringLiteral("%1: 금액이 아님").arg(titleKey(f.title));
-                continue;
-            }
-            if (!toCp949(v)) why << QStringLiteral("%1: 저장할 수 없는 문자").arg(titleKey(f.title));
-            else if (f.bytes > 0 && textBytes(v) > f.bytes)
+            switch (registerValueProblem(f, v)) {
+            case FieldProblem::None:
+                break;
+            case FieldProblem::NotAmount:
+                why << QStringLiteral("%1: 금액이 아님").arg(titleKey(f.title));
+                break;
+            case FieldProblem::NotStorable:
+                why << QStringLiteral("%1: 저장할 수 없는 문자").arg(titleKey(f.title));
+                break;
+            case FieldProblem::TooLong:
                 why << QStringLiteral("%1: %2바이트 초과(%3바이트)").arg(titleKey(f.title)).arg(f.bytes).arg(textBytes(v));
+                break;
+            }
         }
         out.refusal = why.join(QStringLiteral(", "));
         if (!k.isEmpty()) inSheet.insert(k);

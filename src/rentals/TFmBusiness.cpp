@@ -291,7 +291,7 @@ void TFmBusiness::save(bool modify)
         return;
     }
     for (const Field &f : std::as_const(m_fields))
-        if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.length)) return;
+        if (!checkRegisterInput(m_ctx.prompt, f.edit, *registerField(clientRegister(), f.column))) return;
     DbConnection &db = m_ctx.dm.AdoConnR;
     QString custNo, duplicate;
     int modifiedRow = -1;

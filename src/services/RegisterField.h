@@ -3,7 +3,11 @@
 #include <QList>
 #include <QString>
 
+class QLineEdit;
+
 namespace dovra {
+
+class Prompt;
 
 // One field of a register (vehicles, clients): the one description its card,
 // its list, its exported sheet and its import all use.
@@ -24,5 +28,15 @@ inline const RegisterField *registerField(const QList<RegisterField> &fields, co
         if (f.column == column) return &f;
     return nullptr;
 }
+
+// What keeps a value out of its field: nothing, a character CP949 cannot
+// hold, more bytes than the column holds, or (for an amount) no amount.
+// The card's save and the import ask the same question.
+enum class FieldProblem { None, NotStorable, TooLong, NotAmount };
+FieldProblem registerValueProblem(const RegisterField &field, const QString &value);
+
+// The card's check of one input before a save, by the same rule, with the
+// card's messages; false after telling the user (the keyboard in the input).
+bool checkRegisterInput(Prompt &prompt, QLineEdit *input, const RegisterField &field);
 
 } // namespace dovra

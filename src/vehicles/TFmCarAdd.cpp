@@ -409,7 +409,7 @@ void TFmCarAdd::saveVehicle(bool modify)
     const QString carNo = requiredVehicleNumber(m_ctx.prompt, EdCarNo);
     if (carNo.isEmpty()) return;
     for (const Field &f : std::as_const(m_fields))
-        if (!checkBytes(m_ctx.prompt, f.edit, TrimText(f.edit->text()), f.label.simplified(), f.bytes)) return;
+        if (!checkRegisterInput(m_ctx.prompt, f.edit, *registerField(vehicleRegister(), f.column))) return;
     if (!checkAmounts(m_ctx.prompt, {CeManageBi})) return;
     QString original;
     if (modify) {
