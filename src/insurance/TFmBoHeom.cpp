@@ -1,4 +1,5 @@
 #include "TFmBoHeom.h"
+#include "InsuranceSave.h"
 
 #include "InsuranceLedger.h"
 #include "alarms/AlarmRules.h"
@@ -879,109 +880,51 @@ void TFmBoHeom::save()
     const QString date = DeGyeYakDate->dateText().trimmed();
     const QString changeDate = DeChangeDate->hasValidDate() ? DeChangeDate->dateText().trimmed() : QString();
     const QString payDate = DeNabBuDate->dateText().trimmed();
-    DbConnection &db = m_ctx.dm.AdoConnR;
-    const int loaded = m_addNo;
-    int saved = 0;
-    bool added = false, otherContract = false;
-    QString error;
-    const WriteResult written = writeInTransaction(
-        db,
-        [&] {
-            // One seat at a time: the check below and the new number (max + 1).
-            takeSaveTurn(db);
-            // The contract of this vehicle and date, whoever entered it: a
-            // contract is never written over another one.
-            const DbRows found = db.query(QStringLiteral("Select AddNo From BoHeom Where CarNo=%1 and GyeYakDate=%2").arg(QuotedText(car), QuotedText(date)));
-            bool isLoaded = false;
-            for (int r = 0; r < found.size(); ++r) isLoaded = isLoaded || int(found.integer(r, QStringLiteral("ADDNO"))) == loaded;
-            if (!found.isEmpty() && !isLoaded) {
-                otherContract = true;
-                return;
-            }
-            added = found.isEmpty();
-            saved = added ? nextContractNumber(db) : loaded;
-            QList<QPair<QString, QVariant>> values = {
-                {QStringLiteral("CarNo"), car},
-                {QStringLiteral("GyeYakDate"), date},
-                {QStringLiteral("InSuNo"), TrimText(EdInSuNo->text())},
-                {QStringLiteral("InSuCompany"), TrimText(EdInSuCompany->text())},
-                {QStringLiteral("InSuUser"), TrimText(EdInSuUser->text())},
-                {QStringLiteral("InSuTel"), TrimText(EdInSuTel->text())},
-                {QStringLiteral("GyeYakJa"), TrimText(EdGyeYakJa->text())},
-                {QStringLiteral("GyeYakJaNo"), TrimText(EdGyeYakJaNo->text())},
-                {QStringLiteral("PiBoHeomJa"), TrimText(EdPiBoHeomJa->text())},
-                {QStringLiteral("PiBoHeomJaNo"), TrimText(EdPiBoHeomJaNo->text())},
-                {QStringLiteral("UserAge"), ageBand()},
-                {QStringLiteral("ZipCode"), TrimText(EdZipCode->text())},
-                {QStringLiteral("JuSo"), TrimText(EdJuSo->text())},
-                {QStringLiteral("GiGanDate1"), DeGiGanDate1->dateText().trimmed()},
-                {QStringLiteral("GiGanTime1"), TrimText(EdGiGanTime1->text())},
-                {QStringLiteral("GiGanDate2"), DeGiGanDate2->dateText().trimmed()},
-                {QStringLiteral("GiGanTime2"), TrimText(EdGiGanTime2->text())},
-                {QStringLiteral("BiGo2"), EdBiGo2->text()},
-                {QStringLiteral("GaIbPercent"), QVariant::fromValue(EdGaIbPercent->value())},
-                {QStringLiteral("DaeInPercent"), QVariant::fromValue(EdDaeInPercent->value())},
-                {QStringLiteral("ImuiPercent"), QVariant::fromValue(EdImuiPercent->value())},
-                {QStringLiteral("StandPercent"), QVariant::fromValue(EdStandPercent->value())}};
-            for (const Coverage &c : std::as_const(m_coverages)) {
-                values.append({c.column, c.joined->isChecked() ? 1 : 0});
-                values.append({c.column + QStringLiteral("Coin"), QVariant::fromValue(c.premium->value())});
-            }
-            values.append({QStringLiteral("YakKwan"), MemoYakKwan->toPlainText()});
-            values.append({QStringLiteral("ToTalCoin"), QVariant::fromValue(EdToTalCoin->value())});
-            values.append({QStringLiteral("SumNabIb"), QVariant::fromValue(EdSumNabIb->value())});
-            values.append({QStringLiteral("AddNabIb"), QVariant::fromValue(EdAddNabIb->value())});
-            values.append({QStringLiteral("BunNabDate"), DeBunNabDate->dateText()});
-            QStringList columns;
-            QVariantList params;
-            for (const auto &[column, value] : values) {
-                columns << column;
-                params << value;
-            }
-            if (added) {
-                columns.prepend(QStringLiteral("UserNo"));
-                params.prepend(m_ctx.login.UserNo);
-                columns.prepend(QStringLiteral("AddNo"));
-                params.prepend(saved);
-                db.execute(QStringLiteral("Insert Into BoHeom (%1) Values (%2)")
-                               .arg(columns.join(QStringLiteral(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                           params);
-            } else {
-                params << saved;
-                executeOnRow(db, QStringLiteral("Update BoHeom Set %1 Where AddNo=?").arg(columns.join(QStringLiteral("=?, ")) + QStringLiteral("=?")),
-                             params);
-            }
-            auto upsert = [&](const QString &kind, const QString &day, const QString &amountColumn, Money amount, const QString &payWay,
-                              const QString &note) {
-                const QString key = QStringLiteral(" Where AddNo=%1 and GuBun=%2 and YoungSuDate=%3").arg(saved).arg(QuotedText(kind), QuotedText(day));
-                if (db.query(QStringLiteral("Select AddNo From NabBuKeum") + key).isEmpty())
-                    db.execute(QStringLiteral("Insert Into NabBuKeum (AddNo, GuBun, YoungSuDate, PayWay, ChangeMoney, NabBuMoney, RemainMoney, BiGo) "
-                                              "Values (?, ?, ?, ?, ?, ?, 0, ?)"),
-                               {saved, kind, day, payWay, QVariant::fromValue(amountColumn == QLatin1String("ChangeMoney") ? amount : Money()),
-                                QVariant::fromValue(amountColumn == QLatin1String("NabBuMoney") ? amount : Money()), note});
-                else if (payWay.isNull())
-                    db.execute(QStringLiteral("Update NabBuKeum Set %1=?, BiGo=?").arg(amountColumn) + key, {QVariant::fromValue(amount), note});
-                else
-                    db.execute(QStringLiteral("Update NabBuKeum Set %1=?, PayWay=?, BiGo=?").arg(amountColumn) + key,
-                               {QVariant::fromValue(amount), payWay, note});
-            };
-            if (!changeDate.isEmpty())
-                upsert(LedgerKind::change(), changeDate, QStringLiteral("ChangeMoney"), EdChangeMoney->value(), QString(), TrimText(EdChangeBigo->text()));
-            upsert(LedgerKind::payment(), payDate, QStringLiteral("NabBuMoney"), EdNabBuMoney->value(),
-                   RbCard->isChecked() ? QStringLiteral("카드") : QStringLiteral("현금"), TrimText(EdNabBuBigo->text()));
-            recomputeLedger(db, saved);
-            reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Expiry);
-            reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Instalment);
-        },
-        &error,
-        // The answer to the commit was lost: a new contract is there when its row is.
-        [&] {
-            return added && saved > 0
-                   && !db.query(QStringLiteral("Select AddNo From BoHeom Where AddNo=%1 and CarNo=%2 and GyeYakDate=%3")
-                                    .arg(saved)
-                                    .arg(QuotedText(car), QuotedText(date)))
-                           .isEmpty();
-        });
+    InsuranceSave work;
+    work.car = car;
+    work.contractDate = date;
+    work.loadedAddNo = m_addNo;
+    work.userNo = m_ctx.login.UserNo;
+    work.contract = {
+        {QStringLiteral("CarNo"), car},
+        {QStringLiteral("GyeYakDate"), date},
+        {QStringLiteral("InSuNo"), TrimText(EdInSuNo->text())},
+        {QStringLiteral("InSuCompany"), TrimText(EdInSuCompany->text())},
+        {QStringLiteral("InSuUser"), TrimText(EdInSuUser->text())},
+        {QStringLiteral("InSuTel"), TrimText(EdInSuTel->text())},
+        {QStringLiteral("GyeYakJa"), TrimText(EdGyeYakJa->text())},
+        {QStringLiteral("GyeYakJaNo"), TrimText(EdGyeYakJaNo->text())},
+        {QStringLiteral("PiBoHeomJa"), TrimText(EdPiBoHeomJa->text())},
+        {QStringLiteral("PiBoHeomJaNo"), TrimText(EdPiBoHeomJaNo->text())},
+        {QStringLiteral("UserAge"), ageBand()},
+        {QStringLiteral("ZipCode"), TrimText(EdZipCode->text())},
+        {QStringLiteral("JuSo"), TrimText(EdJuSo->text())},
+        {QStringLiteral("GiGanDate1"), DeGiGanDate1->dateText().trimmed()},
+        {QStringLiteral("GiGanTime1"), TrimText(EdGiGanTime1->text())},
+        {QStringLiteral("GiGanDate2"), DeGiGanDate2->dateText().trimmed()},
+        {QStringLiteral("GiGanTime2"), TrimText(EdGiGanTime2->text())},
+        {QStringLiteral("BiGo2"), EdBiGo2->text()},
+        {QStringLiteral("GaIbPercent"), QVariant::fromValue(EdGaIbPercent->value())},
+        {QStringLiteral("DaeInPercent"), QVariant::fromValue(EdDaeInPercent->value())},
+        {QStringLiteral("ImuiPercent"), QVariant::fromValue(EdImuiPercent->value())},
+        {QStringLiteral("StandPercent"), QVariant::fromValue(EdStandPercent->value())}};
+    for (const Coverage &c : std::as_const(m_coverages)) {
+        work.contract.append({c.column, c.joined->isChecked() ? 1 : 0});
+        work.contract.append({c.column + QStringLiteral("Coin"), QVariant::fromValue(c.premium->value())});
+    }
+    work.contract.append({QStringLiteral("YakKwan"), MemoYakKwan->toPlainText()});
+    work.contract.append({QStringLiteral("ToTalCoin"), QVariant::fromValue(EdToTalCoin->value())});
+    work.contract.append({QStringLiteral("SumNabIb"), QVariant::fromValue(EdSumNabIb->value())});
+    work.contract.append({QStringLiteral("AddNabIb"), QVariant::fromValue(EdAddNabIb->value())});
+    work.contract.append({QStringLiteral("BunNabDate"), DeBunNabDate->dateText()});
+    if (!changeDate.isEmpty())
+        work.change = LedgerEntry{LedgerKind::change(), changeDate, EdChangeMoney->value(), QString(), TrimText(EdChangeBigo->text())};
+    work.payment = LedgerEntry{LedgerKind::payment(), payDate, EdNabBuMoney->value(),
+                               RbCard->isChecked() ? QStringLiteral("카드") : QStringLiteral("현금"), TrimText(EdNabBuBigo->text())};
+    const InsuranceSaveOutcome outcome = saveInsurance(m_ctx.dm.AdoConnR, m_ctx.prompt, work);
+    const WriteResult written = outcome.written;
+    const bool added = outcome.added, otherContract = outcome.otherContract;
+    const int saved = outcome.addNo;
     if (otherContract) {
         m_ctx.prompt.message(QStringLiteral("동일한 일자의 계약건이 존재합니다. 자료를 불러옵니다."));
         search();

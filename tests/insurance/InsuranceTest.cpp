@@ -1,5 +1,6 @@
 #include "insurance/InsuranceLedger.h"
 #include "insurance/InsuranceLists.h"
+#include "insurance/InsuranceSave.h"
 #include "insurance/TFmBoHeom.h"
 #include "reports/ReportModel.h"
 #include "support/ScreenFixture.h"
@@ -648,4 +649,24 @@ TEST_F(Insurance, RefusedSavesWithRealMessageBoxes)
     save->click();
     answer.stop();
     EXPECT_EQ(count(QStringLiteral("select count(*) from BoHeom")), 1) << seen.join(QLatin1Char('|')).toStdString();
+}
+
+// The ledger row of a day is added once and then changed in place: a second
+// payment on the same day replaces the first (amount, way, note), a change
+// never gets a payment way, and another contract's row is its own.
+TEST_F(Insurance, LedgerEntryOfADayIsAddedThenChanged)
+{
+    db().execute(QStringLiteral("INSERT INTO BoHeom (AddNo, CarNo, GyeYakDate, ToTalCoin) VALUES (7, '서울1가1', '2024-03-01', 500000)"));
+    db().execute(QStringLiteral("INSERT INTO BoHeom (AddNo, CarNo, GyeYakDate, ToTalCoin) VALUES (8, '서울1가1', '2024-04-01', 500000)"));
+    db().startTransaction();
+    upsertLedgerEntry(db(), 7, {LedgerKind::payment(), QStringLiteral("2024-03-01"), Money::fromWon(100000), QStringLiteral("현금"), QStringLiteral("첫 납부")});
+    upsertLedgerEntry(db(), 7, {LedgerKind::change(), QStringLiteral("2024-03-01"), Money::fromWon(-20000), QString(), QStringLiteral("환급")});
+    upsertLedgerEntry(db(), 7, {LedgerKind::payment(), QStringLiteral("2024-03-01"), Money::fromWon(150000), QStringLiteral("카드"), QStringLiteral("고침")});
+    upsertLedgerEntry(db(), 7, {LedgerKind::change(), QStringLiteral("2024-03-01"), Money::fromWon(30000), QString(), QStringLiteral("추가")});
+    upsertLedgerEntry(db(), 8, {LedgerKind::payment(), QStringLiteral("2024-03-01"), Money::fromWon(1), QStringLiteral("현금"), QString()});
+    db().commit();
+    EXPECT_EQ(text(QStringLiteral("SELECT LIST(GuBun || ' ' || COALESCE(NULLIF(PayWay, ''), '-') || ' ' || CAST(ChangeMoney AS INTEGER) || ' ' || "
+                                  "CAST(NabBuMoney AS INTEGER) || ' ' || BiGo, ';') FROM (SELECT * FROM NabBuKeum WHERE AddNo=7 ORDER BY GuBun)")),
+              QStringLiteral("납부 카드 0 150000 고침;변경 - 30000 0 추가"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NabBuKeum WHERE AddNo=8")), 1);
 }
