@@ -3,7 +3,7 @@
 #include "CostPickers.h"
 #include "services/VehicleLookup.h"
 #include "CostChart.h"
-#include "CostPrints.h"
+#include "CostOutputs.h"
 #include "Statistics.h"
 #include "VehicleCosts.h"
 #include "data/NumberFormat.h"
@@ -40,7 +40,8 @@ namespace dovra {
 
 namespace {
 
-enum Kind { Repairs, Fuel, Expenses };
+// The screen's short names for the kinds of CostKind, in its order.
+enum Kind { Repairs = int(CostKind::Repairs), Fuel = int(CostKind::Fuel), Expenses = int(CostKind::Expenses) };
 
 struct Output {
     const char *caption;
@@ -57,48 +58,6 @@ constexpr int kCombined = 6;
 
 QString tableOf(Kind k) { return k == Repairs ? QStringLiteral("CarFix") : k == Fuel ? QStringLiteral("CarOil") : QStringLiteral("CarFee"); }
 QString dateColumnOf(Kind k) { return k == Repairs ? QStringLiteral("IBGODAY") : QStringLiteral("WORKDAY"); }
-QString sheetTitleOf(Kind k)
-{
-    return k == Repairs ? QStringLiteral("차량 정비 현황") : k == Fuel ? QStringLiteral("차량 연료 사용 현황") : QStringLiteral("기타 경비 사용 현황");
-}
-
-// One sheet section over a list: the columns of its kind, subtotals per group, the total.
-SheetSection sheetSection(Kind kind, const DbRows &list, const QString &groupField)
-{
-    struct Col { const char *title, *field, *format; };
-    static const Col repairs[] = {{"차량번호", "CARNO", nullptr},      {"차명", "CARNAME", nullptr},     {"입고일", "IBGODAY", nullptr},
-                                  {"출고일", "CHULGODAY", nullptr},   {"마일리지", "MILE", "#,##0"},      {"수리 내용", "FIX", nullptr},
-                                  {"수리 업체", "FIXCOMPANY", nullptr}, {"수리비", "FIXMONEY", "#,##0"}, {"비  고", "BIGO", nullptr}};
-    static const Col fuel[] = {{"일  자", "WORKDAY", nullptr},   {"차량번호", "CARNO", nullptr},      {"차명", "CARNAME", nullptr},
-                               {"연료명", "CAROIL", nullptr},    {"연료 단가", "OILDANGA", "#,##0"}, {"주유금액", "OILMONEY", "#,##0"},
-                               {"주유량(ℓ)", "OILLITER", "#,0.#"}, {"주유소명", "OILCOMPANY", nullptr}, {"마일리지", "CARMILE", "#,##0"}};
-    static const Col expenses[] = {{"사용일자", "WORKDAY", nullptr}, {"차량번호", "CARNO", nullptr},   {"차명", "CARNAME", nullptr},
-                                   {"경비항목", "FEELIST", nullptr}, {"경비금액", "FEE", "#,##0"},     {"세부사항", "FEECONTENT", nullptr},
-                                   {"비  고", "FEEMEMO", nullptr}};
-    const Col *cols = kind == Repairs ? repairs : kind == Fuel ? fuel : expenses;
-    const int n = kind == Expenses ? 7 : 9;
-    SheetSection s;
-    s.title = sheetTitleOf(kind);
-    s.titleColumn = 3;
-    QStringList fields;
-    for (int c = 0; c < n; ++c) {
-        s.columns.append({QString::fromUtf8(cols[c].title), cols[c].format != nullptr, cols[c].format ? QLatin1String(cols[c].format) : QString()});
-        fields << QLatin1String(cols[c].field);
-    }
-    s.sumColumns = kind == Repairs ? QList<int>{7} : kind == Fuel ? QList<int>{5, 6} : QList<int>{4};
-    s.subtotalLabel = QStringLiteral("   소     계 ");
-    s.totalLabel = QStringLiteral("     계   ");
-    auto rows = std::make_shared<DbRows>(list);
-    s.rowCount = rows->size();
-    s.cell = [rows, fields](int r, int c) -> QVariant {
-        const QVariant v = rows->value(r, fields[c]);
-        if (fields[c] == QLatin1String("FIX")) return valueText(v).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
-        return v;
-    };
-    s.groupKey = [rows, groupField](int r) { return rows->text(r, groupField); };
-    return s;
-}
-
 } // namespace
 
 TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
@@ -244,21 +203,16 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     // Page 2: costs and income per vehicle.
     auto *costPage = new QWidget;
     m_costModel = new RowsModel(this);
-    const auto won = [](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, QStringLiteral("#,0")); };
-    const auto tenth = [](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, QStringLiteral("#,0.#")); };
-    const Qt::Alignment numeric = Qt::AlignRight | Qt::AlignVCenter;
-    m_costModel->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
-                             {QStringLiteral("CARNAME"), QStringLiteral("차명"), {}},
-                             {QStringLiteral("DISTANCE"), QStringLiteral("주행거리(km)"), won, numeric},
-                             {QStringLiteral("LITERS"), QStringLiteral("주유량(ℓ)"), tenth, numeric},
-                             {QStringLiteral("ECONOMY"), QStringLiteral("연비(km/ℓ)"), tenth, numeric},
-                             {QStringLiteral("FUEL"), QStringLiteral("연료비"), won, numeric},
-                             {QStringLiteral("REPAIR"), QStringLiteral("정비비"), won, numeric},
-                             {QStringLiteral("OTHER"), QStringLiteral("기타경비"), won, numeric},
-                             {QStringLiteral("TOTAL"), QStringLiteral("비용 합계"), won, numeric},
-                             {QStringLiteral("COSTPERKM"), QStringLiteral("km당 비용"), won, numeric},
-                             {QStringLiteral("INCOME"), QStringLiteral("임대 수입"), won, numeric},
-                             {QStringLiteral("MARGIN"), QStringLiteral("손익"), won, numeric}});
+    QList<RowsModel::Column> costColumns;
+    for (const VehicleCostColumn &c : vehicleCostColumns()) {
+        if (c.format.isEmpty()) {
+            costColumns.append({c.field, c.title, {}});
+            continue;
+        }
+        costColumns.append({c.field, c.title, [format = c.format](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, format); },
+                            Qt::AlignRight | Qt::AlignVCenter});
+    }
+    m_costModel->setColumns(costColumns);
     m_costGrid = new DataGrid;
     m_costGrid->setObjectName(QStringLiteral("GridVehicleCost"));
     m_costGrid->setModel(m_costModel);
@@ -546,8 +500,8 @@ std::optional<SheetLayout> TFmCarFeeCalc::buildSheet()
         const std::optional<DbRows> list = listWithRows(item);
         if (!list) return std::nullopt;
         const Kind kind = kOutputs[item].kind;
-        sheet.sheetName = sheetTitleOf(kind);
-        sheet.sections.append(sheetSection(kind, *list, kOutputs[item].byVehicle ? QStringLiteral("CARNO") : dateColumnOf(kind)));
+        sheet.sheetName = costSheetTitle(CostKind(kind));
+        sheet.sections.append(costSheet(CostKind(kind), *list, kOutputs[item].byVehicle ? QStringLiteral("CARNO") : dateColumnOf(kind)));
         return sheet;
     }
     sheet.sheetName = QStringLiteral("차량 통합 현황");
@@ -555,7 +509,7 @@ std::optional<SheetLayout> TFmCarFeeCalc::buildSheet()
         const std::optional<DbRows> list = buildList(kind == Repairs ? 0 : kind == Fuel ? 2 : 4, true, false);
         if (!list) return std::nullopt;
         if (!list->isEmpty())
-            sheet.sections.append(sheetSection(kind, *list, cbCarNo->isChecked() ? QStringLiteral("CARNO") : dateColumnOf(kind)));
+            sheet.sections.append(costSheet(CostKind(kind), *list, cbCarNo->isChecked() ? QStringLiteral("CARNO") : dateColumnOf(kind)));
     }
     if (sheet.sections.isEmpty()) {
         m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
@@ -653,27 +607,7 @@ const DbRows &TFmCarFeeCalc::costRows() const
 bool TFmCarFeeCalc::previewCosts()
 {
     if (!calculateCosts()) return false;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    BandReportForm form;
-    form.title = QStringLiteral("차량별 비용 및 손익 현황");
-    form.orientation = QPageLayout::Landscape;
-    form.headerLeft = {QStringLiteral("기간 : ") + periodLabel(), vehicleLabel()};
-    form.summaryCompany = reportCompanyName(m_ctx.dm);
-    const auto won = [&](const char *title, const char *field, bool sum) {
-        ReportColumn c{QString::fromUtf8(title), QLatin1String(field), 1.0, right, QStringLiteral("#,0"), sum};
-        c.text = [field = QLatin1String(field)](const RowSource &rows, int row) {
-            const QVariant v = rows.value(row, field);
-            return v.isNull() ? QString() : formatValue(v, QStringLiteral("#,0"));
-        };
-        return c;
-    };
-    ReportColumn economy{QStringLiteral("연비(km/ℓ)"), QStringLiteral("ECONOMY"), 0.8, right, QStringLiteral("#,0.#")};
-    form.columns = {{QStringLiteral("차량번호"), QStringLiteral("CARNO"), 1.3}, {QStringLiteral("차명"), QStringLiteral("CARNAME"), 1.2},
-                    won("주행거리", "DISTANCE", false),
-                    {QStringLiteral("주유량(ℓ)"), QStringLiteral("LITERS"), 0.9, right, QStringLiteral("#,0.#"), true},
-                    economy, won("연료비", "FUEL", true), won("정비비", "REPAIR", true), won("기타경비", "OTHER", true),
-                    won("비용 합계", "TOTAL", true), won("km당 비용", "COSTPERKM", false), won("임대 수입", "INCOME", true),
-                    won("손익", "MARGIN", true)};
+    const BandReportForm form = vehicleCostPrint(periodLabel(), vehicleLabel(), reportCompanyName(m_ctx.dm));
     ReportDocument doc = buildBandReport(form, DbRowsSource(m_costModel->rows()));
     doc.addPageFooters(form.summaryCompany);
     m_ctx.reports.preview(doc);
@@ -683,22 +617,7 @@ bool TFmCarFeeCalc::previewCosts()
 QString TFmCarFeeCalc::exportCosts()
 {
     if (!calculateCosts()) return QString();
-    SheetSection s;
-    s.title = QStringLiteral("차량별 비용 및 손익 현황");
-    s.titleColumn = 3;
-    const QStringList fields = {QStringLiteral("CARNO"), QStringLiteral("CARNAME"), QStringLiteral("DISTANCE"), QStringLiteral("LITERS"),
-                                QStringLiteral("ECONOMY"), QStringLiteral("FUEL"), QStringLiteral("REPAIR"), QStringLiteral("OTHER"),
-                                QStringLiteral("TOTAL"), QStringLiteral("COSTPERKM"), QStringLiteral("INCOME"), QStringLiteral("MARGIN")};
-    for (int c = 0; c < fields.size(); ++c) {
-        const QString title = m_costModel->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const bool number = c >= 2;
-        s.columns.append({title, number, !number ? QString() : (c == 3 || c == 4) ? QStringLiteral("#,0.#") : QStringLiteral("#,##0")});
-    }
-    s.sumColumns = {3, 5, 6, 7, 8, 10, 11};
-    s.totalLabel = QStringLiteral("     계   ");
-    auto rows = std::make_shared<DbRows>(m_costModel->rows());
-    s.rowCount = rows->size();
-    s.cell = [rows, fields](int r, int c) { return rows->value(r, fields[c]); };
+    const SheetSection s = vehicleCostSheet(m_costModel->rows());
     SheetExporter exporter(m_ctx.prompt, this);
     if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
     return exporter.run({QStringLiteral("차량별 손익"), {s}}, QStringLiteral("차량별 손익"));

@@ -1,7 +1,7 @@
 #include "costs/CodeListPanel.h"
 #include "costs/CostPickers.h"
 #include "services/VehicleLookup.h"
-#include "costs/CostPrints.h"
+#include "costs/CostOutputs.h"
 #include "costs/FuelEconomy.h"
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"

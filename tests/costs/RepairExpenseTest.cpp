@@ -2,7 +2,7 @@
 #include "costs/ContentsBox.h"
 #include "costs/CostPickers.h"
 #include "services/VehicleLookup.h"
-#include "costs/CostPrints.h"
+#include "costs/CostOutputs.h"
 #include "costs/TFmBaseSet.h"
 #include "costs/TFmCarFee.h"
 #include "costs/TFmCarFeeList.h"

@@ -1,8 +1,24 @@
 #pragma once
 
 #include "reports/ReportBuilders.h"
+#include "reports/SheetExport.h"
+
+#include <QList>
 
 namespace dovra {
+
+class DbRows;
+
+// Every output of the vehicle statistics, each print beside its sheet: the
+// running-cost lists (repairs, fuel, expenses) and the per-vehicle costs
+// with rental income.
+
+enum class CostKind { Repairs, Fuel, Expenses };
+// "차량 정비 현황", "차량 연료 사용 현황", "기타 경비 사용 현황"
+QString costSheetTitle(CostKind kind);
+// One sheet section over a list: the columns of its kind, subtotals per
+// group (groupField's value), the total.
+SheetSection costSheet(CostKind kind, const DbRows &list, const QString &groupField);
 
 // What the statistics screen sets on a running-cost print.
 struct CostPrintScope {
@@ -28,5 +44,19 @@ BandReportForm TFmPrCarFix_Tot(const CostPrintScope &scope);
 BandReportForm TFmPrCarFee(const CostPrintScope &scope);
 // Its section of the combined cost report "기타 경비 사용 현황".
 BandReportForm TFmPrCarFee_Tot(const CostPrintScope &scope);
+
+// The per-vehicle costs and margin: one description for its list, its
+// print and its sheet.
+struct VehicleCostColumn {
+    QString field;
+    QString title;      // the list's and the sheet's
+    QString printTitle; // the print's (shorter where the paper is narrow)
+    QString format;     // empty for text
+    qreal printWidth;
+    bool sum;
+};
+const QList<VehicleCostColumn> &vehicleCostColumns();
+BandReportForm vehicleCostPrint(const QString &period, const QString &vehicleLabel, const QString &company);
+SheetSection vehicleCostSheet(const DbRows &rows);
 
 } // namespace dovra
