@@ -73,12 +73,13 @@ TFMOption::TFMOption(TDM &dm, TFmMain *main)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
     layout->setSpacing(14);
-    layout->addWidget(CbAutoBackup);
-    layout->addWidget(CbCarManage);
-    layout->addWidget(CbStartPage);
+    // Each box as wide as its text: a click beside the text is no click on the box.
+    layout->addWidget(CbAutoBackup, 0, Qt::AlignLeft);
+    layout->addWidget(CbCarManage, 0, Qt::AlignLeft);
+    layout->addWidget(CbStartPage, 0, Qt::AlignLeft);
     auto *papers = new QGroupBox(QStringLiteral("계약서 · 거래명세서 · 견적서"));
     auto *paperLayout = new QVBoxLayout(papers);
-    paperLayout->addWidget(CbVatIncluded);
+    paperLayout->addWidget(CbVatIncluded, 0, Qt::AlignLeft);
     auto *clauseLabel = new QLabel(QStringLiteral("계약서 조항 (한 줄에 한 조항)"));
     clauseLabel->setBuddy(MmClauses);
     paperLayout->addWidget(clauseLabel);

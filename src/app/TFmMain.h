@@ -130,6 +130,7 @@ private:
     QToolBar *m_speedBar;
     QTabBar *m_tabs;
     QMdiArea *m_mdi;
+    void startKeepAlive();
     QTimer *m_keepAlive = nullptr;
     StartPage *m_startPage = nullptr;
     QPointer<QWidget> m_commitCheckPanel;
