@@ -27,48 +27,72 @@ Money incomeInPeriod(const RentalRecord &rental, const QString &from, const QStr
 QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRecord> &records, const QList<RentalRecord> &rentals,
                                    const QString &from, const QString &to)
 {
+    // One pass over the records and one over the contracts, each to its
+    // vehicle's row: the time grows with the records, not with fleet × records.
+    QHash<QString, int> rowOf;
+    rowOf.reserve(carNos.size());
     QList<VehicleCostRow> out;
+    out.reserve(carNos.size());
     for (const QString &car : carNos) {
+        if (!rowOf.contains(car)) rowOf.insert(car, int(out.size()));
         VehicleCostRow row;
         row.carNo = car;
+        out.append(row);
+    }
+    struct Readings {
         qlonglong low = 0, high = 0;
-        int readings = 0;
+        int count = 0;
         QList<Refuelling> refuellings;
-        for (const CostRecord &r : records) {
-            if (r.carNo != car || !inside(r.day, from, to)) continue;
-            switch (r.kind) {
-            case CostRecord::Kind::Fuel:
-                row.fuel += r.amount;
-                row.liters += r.liters;
-                refuellings.append({car, r.reading, r.liters});
-                break;
-            case CostRecord::Kind::Repair: row.repair += r.amount; break;
-            case CostRecord::Kind::Expense: row.other += r.amount; break;
-            }
-            if (r.reading > 0) {
-                low = readings == 0 ? r.reading : std::min(low, r.reading);
-                high = readings == 0 ? r.reading : std::max(high, r.reading);
-                ++readings;
-            }
+    };
+    QList<Readings> readings(out.size());
+    for (const CostRecord &r : records) {
+        const auto it = rowOf.constFind(r.carNo);
+        if (it == rowOf.constEnd() || !inside(r.day, from, to)) continue;
+        VehicleCostRow &row = out[*it];
+        Readings &k = readings[*it];
+        switch (r.kind) {
+        case CostRecord::Kind::Fuel:
+            row.fuel += r.amount;
+            row.liters += r.liters;
+            k.refuellings.append({r.carNo, r.reading, r.liters});
+            break;
+        case CostRecord::Kind::Repair: row.repair += r.amount; break;
+        case CostRecord::Kind::Expense: row.other += r.amount; break;
         }
+        if (r.reading > 0) {
+            k.low = k.count == 0 ? r.reading : std::min(k.low, r.reading);
+            k.high = k.count == 0 ? r.reading : std::max(k.high, r.reading);
+            ++k.count;
+        }
+    }
+    for (const RentalRecord &rental : rentals) {
+        const auto it = rowOf.constFind(rental.carNo);
+        if (it != rowOf.constEnd()) out[*it].income += incomeInPeriod(rental, from, to);
+    }
+    for (int i = 0; i < out.size(); ++i) {
+        VehicleCostRow &row = out[i];
+        // A vehicle named twice gets the same figures twice.
+        const int first = rowOf.value(row.carNo);
+        if (first != i) {
+            row = out[first];
+            continue;
+        }
+        const Readings &k = readings[i];
         row.total = row.fuel + row.repair + row.other;
-        if (readings >= 2) row.distanceKm = high - low;
+        if (k.count >= 2) row.distanceKm = k.high - k.low;
         // Economy over the stretches the refuellings close (records come in date order).
         qlonglong km = 0;
         Money stretchLiters;
-        const QList<FuelStretch> stretches = fuelStretches(refuellings);
-        for (int i = 0; i < stretches.size(); ++i)
-            if (stretches[i].kmPerLiter) {
-                km += *stretches[i].distanceKm;
-                stretchLiters += refuellings[i].liters;
+        const QList<FuelStretch> stretches = fuelStretches(k.refuellings);
+        for (int s = 0; s < stretches.size(); ++s)
+            if (stretches[s].kmPerLiter) {
+                km += *stretches[s].distanceKm;
+                stretchLiters += k.refuellings[s].liters;
             }
         if (km > 0 && stretchLiters.toDouble() > 0) row.kmPerLiter = double(km) / stretchLiters.toDouble();
         if (row.distanceKm && *row.distanceKm > 0)
             row.costPerKm = roundedTo(Money::fromTicks(row.total.ticks() / *row.distanceKm), 0);
-        for (const RentalRecord &rental : rentals)
-            if (rental.carNo == car) row.income += incomeInPeriod(rental, from, to);
         row.margin = row.income - row.total;
-        out.append(row);
     }
     return out;
 }

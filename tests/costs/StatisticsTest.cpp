@@ -1,4 +1,5 @@
 #include "costs/CostChart.h"
+#include "costs/FuelEconomy.h"
 #include "costs/Statistics.h"
 #include "costs/VehicleCosts.h"
 #include "costs/TFmCarFeeCalc.h"
@@ -223,6 +224,112 @@ TEST(VehicleCosts, IncomeCostsPerKmAndMonths)
     EXPECT_EQ(months[0].other, won(7000));
     EXPECT_EQ(months[1].fuel + months[1].repair + months[1].other, Money()); // April without rows
     EXPECT_EQ(months[2].other, won(5000));
+}
+
+namespace {
+// The per-vehicle arithmetic as it first was: every record and contract
+// visited for every vehicle. The one-pass version must give the same rows.
+QList<VehicleCostRow> costsVehicleByVehicle(const QStringList &carNos, const QList<CostRecord> &records,
+                                            const QList<RentalRecord> &rentals, const QString &from, const QString &to)
+{
+    QList<VehicleCostRow> out;
+    for (const QString &car : carNos) {
+        VehicleCostRow row;
+        row.carNo = car;
+        qlonglong low = 0, high = 0;
+        int readings = 0;
+        QList<Refuelling> refuellings;
+        for (const CostRecord &r : records) {
+            if (r.carNo != car || r.day < from || r.day > to) continue;
+            if (r.kind == CostRecord::Kind::Fuel) {
+                row.fuel += r.amount;
+                row.liters += r.liters;
+                refuellings.append({car, r.reading, r.liters});
+            } else if (r.kind == CostRecord::Kind::Repair) {
+                row.repair += r.amount;
+            } else {
+                row.other += r.amount;
+            }
+            if (r.reading > 0) {
+                low = readings == 0 ? r.reading : std::min(low, r.reading);
+                high = readings == 0 ? r.reading : std::max(high, r.reading);
+                ++readings;
+            }
+        }
+        row.total = row.fuel + row.repair + row.other;
+        if (readings >= 2) row.distanceKm = high - low;
+        qlonglong km = 0;
+        Money stretchLiters;
+        const QList<FuelStretch> stretches = fuelStretches(refuellings);
+        for (int i = 0; i < stretches.size(); ++i)
+            if (stretches[i].kmPerLiter) {
+                km += *stretches[i].distanceKm;
+                stretchLiters += refuellings[i].liters;
+            }
+        if (km > 0 && stretchLiters.toDouble() > 0) row.kmPerLiter = double(km) / stretchLiters.toDouble();
+        if (row.distanceKm && *row.distanceKm > 0) row.costPerKm = roundedTo(Money::fromTicks(row.total.ticks() / *row.distanceKm), 0);
+        for (const RentalRecord &rental : rentals)
+            if (rental.carNo == car) row.income += incomeInPeriod(rental, from, to);
+        row.margin = row.income - row.total;
+        out.append(row);
+    }
+    return out;
+}
+} // namespace
+
+// A fleet with two years of records and contracts crossing every period's
+// ends: the one-pass figures equal the vehicle-by-vehicle ones to the
+// ten-thousandth, for several periods, a vehicle named twice and one unknown.
+TEST(VehicleCosts, OnePassGivesTheSameFiguresAsVehicleByVehicle)
+{
+    QStringList cars;
+    for (int c = 0; c < 15; ++c) cars << QStringLiteral("차%1").arg(c);
+    QList<CostRecord> records;
+    QList<RentalRecord> rentals;
+    quint32 seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(n));
+    };
+    const QDate start(2023, 1, 1);
+    QList<qlonglong> odometer(cars.size(), 10000);
+    for (int d = 0; d < 730; ++d) {
+        const QString day = start.addDays(d).toString(QStringLiteral("yyyy-MM-dd"));
+        for (int k = 0; k < 3; ++k) {
+            const int c = next(cars.size());
+            odometer[c] += next(400);
+            const auto kind = CostRecord::Kind(next(3));
+            records.append({cars[c], day, kind, Money::fromTicks(qint64(next(2000000)) * 1000 + next(10000)),
+                            kind == CostRecord::Kind::Fuel ? Money::fromTicks(qint64(next(900000)) * 10) : Money(),
+                            next(5) == 0 ? 0 : odometer[c]});
+        }
+        if (d % 9 == 0)
+            rentals.append({cars[next(cars.size())], day, start.addDays(d + next(90)).toString(QStringLiteral("yyyy-MM-dd")),
+                            Money::fromTicks(qint64(next(50000000)) * 100 + 33)});
+    }
+    const QStringList asked = cars + QStringList{cars[3], QStringLiteral("없는차")};
+    for (const auto &[from, to] : {std::pair{QStringLiteral("2023-01-01"), QStringLiteral("2024-12-31")},
+                                   std::pair{QStringLiteral("2023-03-17"), QStringLiteral("2023-03-17")},
+                                   std::pair{QStringLiteral("2023-06-15"), QStringLiteral("2024-02-10")}}) {
+        const QList<VehicleCostRow> now = vehicleCosts(asked, records, rentals, from, to);
+        const QList<VehicleCostRow> before = costsVehicleByVehicle(asked, records, rentals, from, to);
+        ASSERT_EQ(now.size(), before.size());
+        for (int i = 0; i < now.size(); ++i) {
+            const VehicleCostRow &a = now[i], &b = before[i];
+            const std::string where = (a.carNo + QLatin1Char(' ') + from + QLatin1Char('~') + to).toStdString();
+            EXPECT_EQ(a.carNo, b.carNo) << where;
+            EXPECT_EQ(a.distanceKm, b.distanceKm) << where;
+            EXPECT_EQ(a.liters, b.liters) << where;
+            EXPECT_EQ(a.kmPerLiter, b.kmPerLiter) << where;
+            EXPECT_EQ(a.fuel, b.fuel) << where;
+            EXPECT_EQ(a.repair, b.repair) << where;
+            EXPECT_EQ(a.other, b.other) << where;
+            EXPECT_EQ(a.total, b.total) << where;
+            EXPECT_EQ(a.costPerKm, b.costPerKm) << where;
+            EXPECT_EQ(a.income, b.income) << where;
+            EXPECT_EQ(a.margin, b.margin) << where;
+        }
+    }
 }
 
 TEST_F(Statistics, CostPageChartAndExport)
