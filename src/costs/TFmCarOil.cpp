@@ -19,6 +19,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QHash>
+#include <QSet>
+
 namespace dovra {
 
 namespace {
@@ -185,15 +188,25 @@ void TFmCarOil::afterRead(DbRows &rows)
     rows.appendColumn(QStringLiteral("DISTANCE"));
     rows.appendColumn(QStringLiteral("ECONOMY"));
     const int distanceAt = rows.columnIndex(QStringLiteral("DISTANCE")), economyAt = rows.columnIndex(QStringLiteral("ECONOMY"));
+    // Every listed refuelling's previous reading, in one statement per listed
+    // day (a day list: one), never one per row.
+    QSet<QString> days;
+    for (int r = 0; r < rows.size(); ++r)
+        if (rows.money(r, QStringLiteral("CARMILE")).roundedWon() > 0) days.insert(rows.text(r, QStringLiteral("WORKDAY")));
+    QHash<qlonglong, QVariant> previousOf;
+    for (const QString &day : std::as_const(days)) {
+        const DbRows before = m_ctx.dm.AdoConnR.query(
+            QStringLiteral("select O.OilID, (select max(P.CarMile) from CarOil P where P.CarNo=O.CarNo and P.CarMile>0 and "
+                           "(P.WorkDay<O.WorkDay or (P.WorkDay=O.WorkDay and P.OilID<O.OilID))) as PREVMILE "
+                           "from CarOil O where O.WorkDay=? and O.CarMile>0"),
+            {day});
+        for (int i = 0; i < before.size(); ++i) previousOf.insert(before.integer(i, QStringLiteral("OILID")), before.value(i, QStringLiteral("PREVMILE")));
+    }
     for (int r = 0; r < rows.size(); ++r) {
         FuelStretch s;
         const qlonglong reading = rows.money(r, QStringLiteral("CARMILE")).roundedWon();
         if (reading > 0) {
-            const DbRows before = m_ctx.dm.AdoConnR.query(
-                QStringLiteral("select max(CARMILE) from CarOil where CarNo=? and CarMile>0 and (WorkDay<? or (WorkDay=? and OilID<?))"),
-                {rows.text(r, QStringLiteral("CARNO")), rows.text(r, QStringLiteral("WORKDAY")), rows.text(r, QStringLiteral("WORKDAY")),
-                 rows.integer(r, QStringLiteral("OILID"))});
-            const QVariant previous = before.isEmpty() ? QVariant() : before.value(0, 0);
+            const QVariant previous = previousOf.value(rows.integer(r, QStringLiteral("OILID")));
             s = fuelStretch(previous.isNull() ? std::nullopt : std::optional<qlonglong>(valueMoney(previous).roundedWon()), reading,
                             rows.money(r, QStringLiteral("OILLITER")));
         }

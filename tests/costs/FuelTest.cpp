@@ -165,6 +165,39 @@ TEST_F(Fuel, DayLogAddModifyDeleteAndTheEconomyColumns)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CAROIL")), 2);
 }
 
+// A day with many refuellings: each gets the distance since its vehicle's
+// previous reading (earlier days, then earlier rows of the same day; an
+// empty reading skipped), and the list is read in a fixed number of
+// statements whatever its length.
+TEST_F(Fuel, DayListDistancesInAFixedNumberOfStatements)
+{
+    refuel(QStringLiteral("2024-03-01"), QStringLiteral("서울1가1"), 80000, 500, 10000);
+    refuel(QStringLiteral("2024-03-02"), QStringLiteral("서울1가1"), 80000, 500, 0); // no reading
+    refuel(QStringLiteral("2024-03-02"), QStringLiteral("경기2나2"), 80000, 500, 5000);
+    const QDate day(2024, 3, 5);
+    auto readDay = [&](int rounds) {
+        for (int i = 0; i < rounds; ++i) {
+            refuel(QStringLiteral("2024-03-05"), QStringLiteral("서울1가1"), 10000, 100, 10100 + i * 100);
+            refuel(QStringLiteral("2024-03-05"), QStringLiteral("경기2나2"), 10000, 100, 0);
+        }
+        QStringList statements;
+        db().statementObserver = [&](const QString &sql) { statements << sql; };
+        auto w = open(day.toString(QStringLiteral("yyyy-MM-dd")));
+        db().statementObserver = nullptr;
+        return std::pair{std::move(w), statements.size()};
+    };
+    auto [few, fewStatements] = readDay(2);
+    ASSERT_EQ(few->rowCount(), 4);
+    QStringList distances;
+    for (int r = 0; r < few->rowCount(); ++r) distances << list(few.get())->text(r, QStringLiteral("DISTANCE"));
+    // 경기2나2's rows have no reading; 서울1가1: 100 km since 03-01, then 100 since the first row of the day.
+    distances.sort();
+    EXPECT_EQ(distances, QStringList({QString(), QString(), QStringLiteral("100"), QStringLiteral("100")}));
+    auto [many, manyStatements] = readDay(40);
+    EXPECT_EQ(many->rowCount(), 84);
+    EXPECT_EQ(manyStatements, fewStatements);
+}
+
 TEST_F(Fuel, TypingComputesLitresOrAmountAndAPriceOfZeroGivesZero)
 {
     auto w = open(QStringLiteral("2024-03-05"));
