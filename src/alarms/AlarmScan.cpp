@@ -16,11 +16,12 @@
 
 namespace dovra {
 
-QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &today)
+AlarmScanResult scanAlarms(TDM &dm, const LoginState &login, const QDate &today, int days)
 {
+    AlarmScanResult result;
+    QList<AlarmRow> &out = result.due;
     const QString day = dateToText(today);
     const QString owner = login.ownRowsFilter(QStringLiteral("userno"));
-    QList<AlarmRow> out;
 
     // CHAR_LENGTH instead of the external strlen: Firebird 3 refuses external functions by default.
     const DbRows dates = dm.AdoConnR.query(QStringLiteral("Select * From CarAlarm Where RunValue<=") + QuotedText(day)
@@ -30,24 +31,48 @@ QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &tod
                     dates.text(i, QStringLiteral("ALARMWAY")), dates.text(i, QStringLiteral("GIJUNVALUE")),
                     dates.text(i, QStringLiteral("REALVALUE")), day, false});
 
-    // Only odometer rows (shorter than ten characters, digits only) are ever
-    // compared as numbers: without the guard Firebird may convert a date text
-    // before the length test has removed it, and the whole query fails.
-    const QString ownerA = login.ownRowsFilter(QStringLiteral("A.userno"));
+    // The odometer alarms with their vehicle's highest reading, read once for
+    // both lists: due when the reading has reached the trigger, otherwise a
+    // candidate for the projected list. Only odometer rows (shorter than ten
+    // characters, digits only) are ever taken as numbers.
     const DbRows miles = dm.AdoConnR.query(
-        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, A.RunValue, B.NowMile From CarAlarm A, MaxMile B "
-                       " Where A.CarNo=B.CarNo And (CASE WHEN CHAR_LENGTH(A.RunValue)<10 AND A.RunValue SIMILAR TO '[0-9]+' "
-                       "THEN CAST(A.RunValue AS BIGINT) END)<=B.NowMile")
-        + ownerA + QStringLiteral(" and CHAR_LENGTH(A.RunValue)<10 and A.AlarmFree=0 "));
-    for (int i = 0; i < miles.size(); ++i)
-        out.append({miles.text(i, QStringLiteral("CARNO")), miles.text(i, QStringLiteral("ALARMNAME")),
-                    miles.text(i, QStringLiteral("ALARMWAY")), miles.text(i, QStringLiteral("GIJUNVALUE")),
-                    miles.text(i, QStringLiteral("REALVALUE")), QString::number(miles.integer(i, QStringLiteral("NOWMILE"))),
-                    false, miles.text(i, QStringLiteral("RUNVALUE"))});
-    projectAlarmRows(dm, out, today);
-
+        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, A.RunValue, B.NowMile From CarAlarm A "
+                       "Left Join MaxMile B On A.CarNo=B.CarNo Where CHAR_LENGTH(A.RunValue)<10 and A.AlarmFree=0 "
+                       "and A.RunValue SIMILAR TO '[0-9]+'")
+        + login.ownRowsFilter(QStringLiteral("A.userno")));
+    QList<AlarmRow> candidates;
+    for (int i = 0; i < miles.size(); ++i) {
+        const bool read = !miles.value(i, QStringLiteral("NOWMILE")).isNull();
+        const qlonglong now = miles.integer(i, QStringLiteral("NOWMILE"));
+        bool numeric = false;
+        const qlonglong run = miles.text(i, QStringLiteral("RUNVALUE")).trimmed().toLongLong(&numeric);
+        AlarmRow r{miles.text(i, QStringLiteral("CARNO")), miles.text(i, QStringLiteral("ALARMNAME")),
+                   miles.text(i, QStringLiteral("ALARMWAY")), miles.text(i, QStringLiteral("GIJUNVALUE")),
+                   miles.text(i, QStringLiteral("REALVALUE")), QString(), false, miles.text(i, QStringLiteral("RUNVALUE"))};
+        if (read && numeric && run <= now) {
+            r.NowValue = QString::number(now);
+            out.append(r);
+        } else if (days >= 0 && odometerTrigger(r.Way, r.RunValue) >= 0) {
+            r.NowValue = miles.text(i, QStringLiteral("NOWMILE"));
+            candidates.append(r);
+        }
+    }
+    // One read of the recent readings for both lists.
+    QList<AlarmRow> all = out + candidates;
+    projectAlarmRows(dm, all, today);
+    for (int i = 0; i < out.size(); ++i) out[i].Projected = all[i].Projected;
+    const QDate last = today.addDays(days);
+    for (int i = int(out.size()); i < all.size(); ++i)
+        if (!all[i].Projected.isEmpty() && dateFromText(all[i].Projected) <= last) result.projected.append(all[i]);
     std::stable_sort(out.begin(), out.end(), [](const AlarmRow &a, const AlarmRow &b) { return a.CarNo < b.CarNo; });
-    return out;
+    std::stable_sort(result.projected.begin(), result.projected.end(),
+                     [](const AlarmRow &a, const AlarmRow &b) { return a.Projected < b.Projected; });
+    return result;
+}
+
+QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &today)
+{
+    return scanAlarms(dm, login, today, -1).due;
 }
 
 void projectAlarmRows(TDM &dm, QList<AlarmRow> &rows, const QDate &today)
@@ -68,31 +93,7 @@ void projectAlarmRows(TDM &dm, QList<AlarmRow> &rows, const QDate &today)
 
 QList<AlarmRow> scanProjectedAlarms(TDM &dm, const LoginState &login, const QDate &today, int days)
 {
-    // Odometer rows not reached yet (no reading at all counts as not reached).
-    const DbRows rows = dm.AdoConnR.query(
-        QStringLiteral("Select A.CarNo, A.AlarmName, A.AlarmWay, A.GiJunValue, A.RealValue, A.RunValue, B.NowMile From CarAlarm A "
-                       "Left Join MaxMile B On A.CarNo=B.CarNo Where CHAR_LENGTH(A.RunValue)<10 and A.AlarmFree=0 "
-                       "and A.RunValue SIMILAR TO '[0-9]+'")
-        + login.ownRowsFilter(QStringLiteral("A.userno")));
-    QList<AlarmRow> out;
-    const QDate last = today.addDays(days);
-    for (int i = 0; i < rows.size(); ++i) {
-        AlarmRow r{rows.text(i, QStringLiteral("CARNO")), rows.text(i, QStringLiteral("ALARMNAME")),
-                   rows.text(i, QStringLiteral("ALARMWAY")), rows.text(i, QStringLiteral("GIJUNVALUE")),
-                   rows.text(i, QStringLiteral("REALVALUE")), rows.text(i, QStringLiteral("NOWMILE")), false,
-                   rows.text(i, QStringLiteral("RUNVALUE"))};
-        const qint64 trigger = odometerTrigger(r.Way, r.RunValue);
-        if (trigger < 0) continue;
-        if (!rows.value(i, QStringLiteral("NOWMILE")).isNull() && rows.integer(i, QStringLiteral("NOWMILE")) >= trigger) continue; // due now
-        out.append(r);
-    }
-    projectAlarmRows(dm, out, today);
-    out.erase(std::remove_if(out.begin(), out.end(), [&](const AlarmRow &r) {
-                  return r.Projected.isEmpty() || dateFromText(r.Projected) > last;
-              }),
-              out.end());
-    std::stable_sort(out.begin(), out.end(), [](const AlarmRow &a, const AlarmRow &b) { return a.Projected < b.Projected; });
-    return out;
+    return scanAlarms(dm, login, today, days).projected;
 }
 
 } // namespace dovra

@@ -33,6 +33,16 @@ struct AlarmRow {
 // ones never. Sorted by vehicle. Throws DbError when a statement fails.
 QList<AlarmRow> scanDueAlarms(TDM &dm, const LoginState &login, const QDate &today);
 
+// Both lists of one scan: the due alarms (as scanDueAlarms) and the
+// odometer alarms projected within the next days (as scanProjectedAlarms),
+// with the highest readings and the recent readings read once for both.
+// days < 0 leaves the projected list empty.
+struct AlarmScanResult {
+    QList<AlarmRow> due;
+    QList<AlarmRow> projected;
+};
+AlarmScanResult scanAlarms(TDM &dm, const LoginState &login, const QDate &today, int days);
+
 // The odometer alarms of the logged-in user that are not due yet but whose
 // projected day falls within the next days (today included). Throws DbError.
 QList<AlarmRow> scanProjectedAlarms(TDM &dm, const LoginState &login, const QDate &today, int days);

@@ -4,6 +4,8 @@
 #include "data/TDM.h"
 #include "ui/Inputs.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,27 +51,21 @@ QMap<QString, QList<OdometerReading>> readOdometerReadings(DbConnection &db, con
                                                            const QDate &to)
 {
     QMap<QString, QList<OdometerReading>> out;
-    constexpr int kChunk = 300;
-    for (qsizetype at = 0; at < cars.size(); at += kChunk) {
-        const QStringList chunk = cars.mid(at, kChunk);
-        const QString marks = QStringList(chunk.size(), QStringLiteral("?")).join(QLatin1Char(','));
-        QVariantList params;
-        for (int part = 0; part < 3; ++part)
-            for (const QString &car : chunk) params << car;
-        params << dateToText(from) << dateToText(to);
-        const DbRows rows = db.query(
-            QStringLiteral("Select R.CarNo, R.WorkDay, R.Mile From ("
-                           "Select CarNo, WorkDay, Cast(Mile as Numeric(18,4)) as Mile From CarMile Where CarNo in (%1) "
-                           "Union All Select CarNo, WorkDay, CarMile From CarOil Where CarNo in (%1) "
-                           "Union All Select CarNo, WorkDay, Mile From CarFix Where CarNo in (%1)) R "
-                           "Where R.WorkDay>=? and R.WorkDay<=?")
-                .arg(marks),
-            params);
-        for (int i = 0; i < rows.size(); ++i) {
-            const QString day = rows.text(i, QStringLiteral("WORKDAY")).trimmed();
-            if (!isDateText(day)) continue;
-            out[rows.text(i, QStringLiteral("CARNO"))].append({dateFromText(day), rows.money(i, QStringLiteral("MILE")).toDouble()});
-        }
+    if (cars.isEmpty()) return out;
+    // The period's readings of every vehicle by date range, in one statement
+    // (the logs are indexed by day); the vehicles asked for are kept here.
+    const QSet<QString> wanted(cars.begin(), cars.end());
+    const QString a = dateToText(from), b = dateToText(to);
+    const DbRows rows = db.query(QStringLiteral("Select CarNo, WorkDay, Cast(Mile as Numeric(18,4)) as Mile From CarMile Where WorkDay>=? and WorkDay<=? "
+                                                "Union All Select CarNo, WorkDay, CarMile From CarOil Where WorkDay>=? and WorkDay<=? and CarMile>0 "
+                                                "Union All Select CarNo, WorkDay, Mile From CarFix Where WorkDay>=? and WorkDay<=? and Mile>0"),
+                                 {a, b, a, b, a, b});
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString car = rows.text(i, QStringLiteral("CARNO"));
+        if (!wanted.contains(car)) continue;
+        const QString day = rows.text(i, QStringLiteral("WORKDAY")).trimmed();
+        if (!isDateText(day)) continue;
+        out[car].append({dateFromText(day), rows.money(i, QStringLiteral("MILE")).toDouble()});
     }
     return out;
 }

@@ -82,14 +82,15 @@ QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &t
         }
     }
 
-    for (const AlarmRow &a : scanDueAlarms(dm, login, today)) {
+    const AlarmScanResult alarms = scanAlarms(dm, login, today, kDueDays);
+    for (const AlarmRow &a : alarms.due) {
         const bool odometer = odometerTrigger(a.Way, a.RunValue) >= 0;
         out.append({StartLine::Alarms, a.CarNo,
                     a.AlarmName.trimmed() + QStringLiteral(" (") + a.Way.trimmed()
                         + (odometer ? QStringLiteral(", 현재 ") + km(a.NowValue.toLongLong()) + QLatin1Char(')') : QStringLiteral(")")),
                     QStringLiteral("지금"), QStringLiteral("TFmCarAdd"), QString()});
     }
-    for (const AlarmRow &a : scanProjectedAlarms(dm, login, today, kDueDays))
+    for (const AlarmRow &a : alarms.projected)
         out.append({StartLine::Alarms, a.CarNo,
                     a.AlarmName.trimmed() + QStringLiteral(" (%1, ").arg(a.Way.trimmed()) + km(a.RunValue.trimmed().toLongLong())
                         + QStringLiteral("에서)"),

@@ -287,15 +287,6 @@ QDate isoDate(const QString &text)
     return QDate::fromString(text.trimmed(), Qt::ISODate);
 }
 
-QString periodText(const PaperContract &c)
-{
-    if (c.startDay.isEmpty() && c.endDay.isEmpty()) return QString();
-    QString t = c.startDay + QStringLiteral(" ~ ") + c.endDay;
-    const int days = rentalDays(isoDate(c.startDay), isoDate(c.endDay));
-    if (days > 0) t += QStringLiteral(" (%1일)").arg(days);
-    return t;
-}
-
 QString vehicleText(const PaperContract &c)
 {
     if (c.carName.isEmpty()) return c.carNo;
