@@ -91,6 +91,11 @@ TfmTotalRent::TfmTotalRent(ScreenContext context, QWidget *parent)
     m_filler = new ListFiller(m_model, m_ctx.prompt, this);
     // No sums of a list that is not whole; the list itself tells of a broken read.
     connect(m_filler, &ListFiller::stateChanged, this, &TfmTotalRent::updateSums);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        m_depositSum = m_paySum = Money();
+        if (m_model->rowCount() > 0) addToSums(0, m_model->rowCount() - 1);
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) { addToSums(first, last); });
     GridJaeKo = new DataGrid;
     GridJaeKo->setObjectName(QStringLiteral("GridJaeKo"));
     GridJaeKo->setModel(m_model);
@@ -174,6 +179,18 @@ QString TfmTotalRent::sumPay() const
     return m_sumPay->text();
 }
 
+void TfmTotalRent::addToSums(int first, int last)
+{
+    // By column number, found once: the sums follow the rows as they arrive.
+    const DbRows &rows = m_model->rows();
+    const int deposit = rows.columnIndex(QStringLiteral("DEPOSIKEUM")), pay = rows.columnIndex(QStringLiteral("PAYKEUM"));
+    if (deposit < 0 || pay < 0) return;
+    for (int r = first; r <= last; ++r) {
+        m_depositSum += valueMoney(rows.value(r, deposit));
+        m_paySum += valueMoney(rows.value(r, pay));
+    }
+}
+
 void TfmTotalRent::updateSums()
 {
     if (m_filler->listing() || m_filler->failedPart()) {
@@ -181,13 +198,8 @@ void TfmTotalRent::updateSums()
         m_sumPay->setText(m_filler->failedPart() ? QString() : QStringLiteral("읽는 중…"));
         return;
     }
-    Money deposit, pay;
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        deposit += valueMoney(m_model->value(r, QStringLiteral("DEPOSIKEUM")));
-        pay += valueMoney(m_model->value(r, QStringLiteral("PAYKEUM")));
-    }
-    m_sumDeposit->setText(formatNumber(deposit, QStringLiteral("#,0")));
-    m_sumPay->setText(formatNumber(pay, QStringLiteral("#,0")));
+    m_sumDeposit->setText(formatNumber(m_depositSum, QStringLiteral("#,0")));
+    m_sumPay->setText(formatNumber(m_paySum, QStringLiteral("#,0")));
 }
 
 bool TfmTotalRent::refreshRow(int row, const QString &seq)
@@ -202,7 +214,10 @@ bool TfmTotalRent::refreshRow(int row, const QString &seq)
     if (fresh.isEmpty()) return false; // deleted, or no longer in the period or filters
     // Its place in the order (end day, descending) is unchanged only when its end day is.
     if (fresh.text(0, QStringLiteral("ENDDAY")) != m_model->text(row, QStringLiteral("ENDDAY"))) return false;
+    m_depositSum -= valueMoney(m_model->value(row, QStringLiteral("DEPOSIKEUM")));
+    m_paySum -= valueMoney(m_model->value(row, QStringLiteral("PAYKEUM")));
     m_model->updateRow(row, fresh);
+    addToSums(row, row);
     GridJaeKo->setCurrentRowIndex(row);
     updateSums();
     return true;

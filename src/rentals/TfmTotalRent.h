@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Money.h"
 #include "services/ScreenContext.h"
 
 #include <QDialog>
@@ -41,6 +42,7 @@ protected:
 
 private:
     void updateSums();
+    void addToSums(int first, int last);
     // After the card changed a contract: its row read again in place; false when the list must be read again.
     bool refreshRow(int row, const QString &seq);
 
@@ -60,6 +62,7 @@ private:
     KeyNav *m_nav;
     bool m_searched = false;
     ListFiller *m_filler;
+    Money m_depositSum, m_paySum; // of the rows in the list, kept as they arrive
     QString m_listSql; // the last search without its order
 };
 
