@@ -14,7 +14,10 @@
 #include "reports/ReportBuilders.h"
 #include "reports/ReportOutput.h"
 #include "reports/SheetExport.h"
+#include "costs/TFmCarFeeCalc.h"
+#include "costs/TFmCarOil.h"
 #include "rentals/RentalLists.h"
+#include "rentals/ClientRegister.h"
 #include "rentals/TFmBusiness.h"
 #include "rentals/TfmTotalRent.h"
 #include "services/LoginState.h"
@@ -59,6 +62,35 @@ const char *kStatusSql = "Select SEQNO,StartDay,EndDay,CarNo,CarName,DeposiKeum,
                          "Where EndDay>='2000-01-01' and EndDay<='2099-12-31' order by EndDay DESC";
 const char *kClientSql = "select * from Business Order by  CarNo";
 constexpr int kScreenful = 40;
+// The fuel log's days: a typical one, and the busy one with a refuelling of almost every vehicle.
+const char *kTypicalDay = "2024-05-14";
+const char *kBusyDay = "2026-06-15";
+
+// The statistics' own statements over a period (per vehicle costs and income, all vehicles).
+std::vector<QByteArray> statisticsSql(const QString &from, const QString &to)
+{
+    const QString a = QLatin1Char('\'') + from + QLatin1Char('\''), b = QLatin1Char('\'') + to + QLatin1Char('\'');
+    const QStringList sql = {
+        QStringLiteral("select A.CarNo, A.CarName from Car A where 1=1 order by A.CarNo"),
+        QStringLiteral("select A.CarNo, A.WorkDay as WDay, A.OilMoney as Amount, A.OilLiter as Liters, A.CarMile as Reading from CarOil A "
+                       "where A.WorkDay>=%1 and A.WorkDay<=%2 order by A.WorkDay, A.OilID").arg(a, b),
+        QStringLiteral("select A.CarNo, A.IbGoDay as WDay, A.FixMoney as Amount, 0 as Liters, A.Mile as Reading from CarFix A "
+                       "where A.IbGoDay>=%1 and A.IbGoDay<=%2 order by A.IbGoDay, A.FixID").arg(a, b),
+        QStringLiteral("select A.CarNo, A.WorkDay as WDay, A.Fee as Amount, 0 as Liters, 0 as Reading from CarFee A "
+                       "where A.WorkDay>=%1 and A.WorkDay<=%2 order by A.WorkDay, A.FixID").arg(a, b),
+        QStringLiteral("select A.CarNo, A.StartDay, A.EndDay, A.PayKeum from CarRent A where A.EndDay>=%1 and A.StartDay<=%2").arg(a, b)};
+    std::vector<QByteArray> out;
+    for (const QString &q : sql) out.push_back(q.toLatin1());
+    return out;
+}
+
+// One statement giving the day's refuellings with each one's previous reading.
+QByteArray fuelDaySql(const char *day)
+{
+    return QByteArray("Select O.*, (select max(P.CarMile) from CarOil P where P.CarNo=O.CarNo and P.CarMile>0 and "
+                      "(P.WorkDay<O.WorkDay or (P.WorkDay=O.WorkDay and P.OilID<O.OilID))) as PREVMILE "
+                      "From CarOil O Where O.WorkDay='") + day + "' Order By O.CarNo, O.OilID";
+}
 
 long rssKb(const char *field)
 {
@@ -151,8 +183,51 @@ int generate(const QString &folder)
                     notes[pick(notes.size())], clients[pick(20000)], end < QDate(2026, 6, 1) ? 1 : 0});
     }
     db.commit();
+    // Running costs over six years: 200 000 refuellings, 50 000 repairs and
+    // 50 000 expenses, each vehicle's odometer rising; one busy day
+    // (kBusyDay) with a refuelling of almost every vehicle.
+    db.startTransaction();
+    QList<qlonglong> odometer(2000, 0);
+    for (int c = 0; c < 2000; ++c) odometer[c] = 10000 + pick(50000);
+    const QDate first(2021, 1, 1);
+    const int span = 6 * 365;
+    QList<QPair<int, int>> fuelDays; // (day, vehicle), in day order for rising readings
+    fuelDays.reserve(200000);
+    for (int i = 0; i < 200000; ++i) fuelDays.append({pick(span), pick(2000)});
+    std::sort(fuelDays.begin(), fuelDays.end());
+    for (const auto &[d, c] : fuelDays) {
+        odometer[c] += 50 + pick(400);
+        const int liters = 20 + pick(180);
+        db.execute(QStringLiteral("INSERT INTO CAROIL (WORKDAY, CARNO, CARNAME, CAROIL, OILDANGA, OILMONEY, OILLITER, OILCOMPANY, CARMILE, USERNO) "
+                                  "VALUES (?, ?, ?, '경유', 1650, ?, ?, '한빛주유소', ?, 'DOVRA')"),
+                   {first.addDays(d).toString(QStringLiteral("yyyy-MM-dd")), cars[c], carNames[c], QVariant::fromValue(Money::fromWon(1650LL * liters)),
+                    QVariant::fromValue(Money::fromWon(liters)), QVariant::fromValue(Money::fromWon(pick(10) ? odometer[c] : 0))});
+    }
+    for (int c = 0; c < 2000; ++c) {
+        if (pick(20) == 0) continue;
+        odometer[c] += 100;
+        db.execute(QStringLiteral("INSERT INTO CAROIL (WORKDAY, CARNO, CARNAME, CAROIL, OILDANGA, OILMONEY, OILLITER, OILCOMPANY, CARMILE, USERNO) "
+                                  "VALUES (?, ?, ?, '경유', 1650, 165000, 100, '한빛주유소', ?, 'DOVRA')"),
+                   {QString::fromLatin1(kBusyDay), cars[c], carNames[c], QVariant::fromValue(Money::fromWon(odometer[c]))});
+    }
+    for (int i = 0; i < 50000; ++i) {
+        const int c = pick(2000);
+        const QString day = first.addDays(pick(span)).toString(QStringLiteral("yyyy-MM-dd"));
+        db.execute(QStringLiteral("INSERT INTO CARFIX (WORKDAY, CARNO, CARNAME, MILE, IBGODAY, CHULGODAY, FIXCOMPANY, FIXMONEY, FIX, BIGO, USERNO) "
+                                  "VALUES (?, ?, ?, 0, ?, '', '대성정비', ?, '엔진오일 교환', '', 'DOVRA')"),
+                   {day, cars[c], carNames[c], day, QVariant::fromValue(Money::fromWon(10000 * (1 + pick(100))))});
+        const int e = pick(2000);
+        db.execute(QStringLiteral("INSERT INTO CARFEE (WORKDAY, CARNO, CARNAME, FEELIST, FEE, FEECONTENT, FEEMEMO, USERNO) "
+                                  "VALUES (?, ?, ?, '통행료', ?, '고속도로', '', 'DOVRA')"),
+                   {first.addDays(pick(span)).toString(QStringLiteral("yyyy-MM-dd")), cars[e], carNames[e],
+                    QVariant::fromValue(Money::fromWon(1000 * (1 + pick(100))))});
+    }
+    db.commit();
     db.disconnect();
-    std::printf("generated 2000 vehicles, 20000 clients, 100000 contracts in %.1f s\n", t.elapsed() / 1000.0);
+    QFile marker(folder + QStringLiteral("/bench-costs"));
+    marker.open(QIODevice::WriteOnly);
+    std::printf("generated 2000 vehicles, 20000 clients, 100000 contracts, 200000 refuellings, 50000 repairs, 50000 expenses in %.1f s\n",
+                t.elapsed() / 1000.0);
     return 0;
 }
 
@@ -160,7 +235,7 @@ int generate(const QString &folder)
 
 // The statement fetched through Firebird's own interface into raw buffers:
 // the message of every row copied as it comes, nothing decoded.
-long rawFetch(const QString &folder, const char *sql, long limit)
+long rawFetch(const QString &folder, const std::vector<QByteArray> &sqls, long limit)
 {
     using namespace Firebird;
     IMaster *master = fb_get_master_interface();
@@ -178,27 +253,36 @@ long rawFetch(const QString &folder, const char *sql, long limit)
     t.start();
     const long base = rssKb("VmRSS:");
     ITransaction *tra = att->startTransaction(&st, 0, nullptr);
-    IStatement *stmt = att->prepare(&st, tra, 0, sql, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-    IMessageMetadata *meta = stmt->getOutputMetadata(&st);
-    const unsigned length = meta->getMessageLength(&st);
-    IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-    std::vector<unsigned char> buffer(length);
     std::vector<unsigned char> kept;
     long rows = 0;
-    while ((limit < 0 || rows < limit) && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-        kept.insert(kept.end(), buffer.begin(), buffer.end());
-        ++rows;
+    for (const QByteArray &sql : sqls) {
+        IStatement *stmt = att->prepare(&st, tra, 0, sql.constData(), SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata *meta = stmt->getOutputMetadata(&st);
+        const unsigned length = meta->getMessageLength(&st);
+        IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
+        std::vector<unsigned char> buffer(length);
+        long here = 0;
+        while ((limit < 0 || here < limit) && rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
+            kept.insert(kept.end(), buffer.begin(), buffer.end());
+            ++here;
+        }
+        rows += here;
+        rs->close(&st);
+        meta->release();
+        stmt->free(&st);
     }
-    rs->close(&st);
     const double ms = t.nsecsElapsed() / 1e6;
     std::printf("ms=%.3f base_kb=%ld rows=%ld bytes=%zu\n", ms, base, rows, kept.size());
-    meta->release();
-    stmt->free(&st);
     tra->commit(&st);
     att->detach(&st);
     provider->release();
     dpb->dispose();
     return rows;
+}
+
+long rawFetch(const QString &folder, const char *sql, long limit)
+{
+    return rawFetch(folder, std::vector<QByteArray>{QByteArray(sql)}, limit);
 }
 
 DbRows fetchAll(TDM &dm, const char *sql)
@@ -245,7 +329,7 @@ int pdfFloor(TDM &dm, const QString &out)
 int xlsxFloor(TDM &dm, const QString &out)
 {
     const DbRows rows = fetchAll(dm, kClientSql);
-    const QList<RegisterField> fields = TFmBusiness::registerFields();
+    const QList<RegisterField> fields = clientRegister();
     const long base = rssKb("VmRSS:");
     QElapsedTimer t;
     t.start();
@@ -362,7 +446,7 @@ int pdfProgram(TDM &dm, const QString &out)
 int xlsxProgram(TDM &dm, const QString &out)
 {
     const DbRows rows = fetchAll(dm, kClientSql);
-    const QList<RegisterField> fields = TFmBusiness::registerFields();
+    const QList<RegisterField> fields = clientRegister();
     const long base = rssKb("VmRSS:");
     QElapsedTimer t;
     t.start();
@@ -378,8 +462,44 @@ int xlsxProgram(TDM &dm, const QString &out)
     return 0;
 }
 
+int statistics(const QString &folder, const QString &from, const QString &to)
+{
+    Screen s(folder);
+    TFmCarFeeCalc w(s.context(), 0);
+    w.setPeriod(from, to);
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    if (!w.calculateCosts()) return 1;
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, int(w.costRows().size()));
+    return 0;
+}
+
+int fuelDay(const QString &folder, const char *day)
+{
+    Screen s(folder);
+    TFmCarOil w(s.context());
+    w.findChild<DateEdit *>(QStringLiteral("DeWorkDay"))->setDateText(QString::fromLatin1(day));
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    w.search();
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, w.rowCount());
+    return 0;
+}
+
 int one(const QString &work, const QString &folder)
 {
+    const QString year = QStringLiteral("2025-01-01"), end = QStringLiteral("2025-12-31"), sixFrom = QStringLiteral("2021-01-01"),
+                  sixTo = QStringLiteral("2026-12-31");
+    if (work == QLatin1String("stats-1y")) return statistics(folder, year, end);
+    if (work == QLatin1String("stats-1y-floor")) return rawFetch(folder, statisticsSql(year, end), -1) >= 0 ? 0 : 1;
+    if (work == QLatin1String("stats-6y")) return statistics(folder, sixFrom, sixTo);
+    if (work == QLatin1String("stats-6y-floor")) return rawFetch(folder, statisticsSql(sixFrom, sixTo), -1) >= 0 ? 0 : 1;
+    if (work == QLatin1String("fuel-day")) return fuelDay(folder, kTypicalDay);
+    if (work == QLatin1String("fuel-day-floor")) return rawFetch(folder, std::vector<QByteArray>{fuelDaySql(kTypicalDay)}, -1) >= 0 ? 0 : 1;
+    if (work == QLatin1String("fuel-busy")) return fuelDay(folder, kBusyDay);
+    if (work == QLatin1String("fuel-busy-floor")) return rawFetch(folder, std::vector<QByteArray>{fuelDaySql(kBusyDay)}, -1) >= 0 ? 0 : 1;
     QTemporaryDir tmp;
     if (work == QLatin1String("raw-all")) return rawFetch(folder, kStatusSql, -1) >= 0 ? 0 : 1;
     if (work == QLatin1String("raw-first")) return rawFetch(folder, kStatusSql, kScreenful) >= 0 ? 0 : 1;
@@ -450,6 +570,14 @@ Run runChild(const QStringList &args, const QStringList &extraEnv, bool wholePro
     return run;
 }
 
+// The one-minute load average: a busy machine makes every figure worse.
+double loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return f.readAll().split(' ').value(0).toDouble();
+}
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -472,9 +600,13 @@ int all(const QString &folder, int rounds)
         {"PDF of the 100 000-row rental print", "pdf", "pdf-floor", false},
         {"spreadsheet of the 20 000 clients", "xlsx", "xlsx-floor", false},
         {"start to login window", "startup", "startup-floor", true},
+        {"차량별 손익, one year, all vehicles", "stats-1y", "stats-1y-floor", false},
+        {"차량별 손익, six years, all vehicles", "stats-6y", "stats-6y-floor", false},
+        {"연료 현황, a typical day", "fuel-day", "fuel-day-floor", false},
+        {"연료 현황, a day of ~1 900 refuellings", "fuel-busy", "fuel-busy-floor", false},
     };
-    std::printf("%-44s %10s %10s %8s %8s %9s %9s %9s\n", "work", "ms", "floor ms", "min x", "median x", "extra MB", "floor MB",
-                "peak MB");
+    std::printf("%-44s %10s %10s %8s %8s %9s %9s %9s %6s\n", "work", "ms", "floor ms", "min x", "median x", "extra MB", "floor MB",
+                "peak MB", "load");
     for (const Line &l : lines) {
         QList<double> ratios, ms, floorMs, extra, floorExtra, peak, floorPeak;
         for (int r = 0; r < rounds; ++r) {
@@ -491,9 +623,9 @@ int all(const QString &folder, int rounds)
             floorPeak << b.peakMb;
         }
         const bool wholeProcess = l.wholeProcess;
-        std::printf("%-44s %10.1f %10.1f %8.2f %8.2f %9.1f %9.1f %9.1f\n", l.title, median(ms), median(floorMs),
+        std::printf("%-44s %10.1f %10.1f %8.2f %8.2f %9.1f %9.1f %9.1f %6.2f\n", l.title, median(ms), median(floorMs),
                     *std::min_element(ratios.begin(), ratios.end()), median(ratios), wholeProcess ? median(peak) : median(extra),
-                    wholeProcess ? median(floorPeak) : median(floorExtra), median(peak));
+                    wholeProcess ? median(floorPeak) : median(floorExtra), median(peak), loadAverage());
         std::fflush(stdout);
     }
     std::printf("\nms: the work's own time (start-up: the whole process); x: program / floor, paired per round;\n"
