@@ -14,6 +14,7 @@
 #include "insurance/InsuranceLists.h"
 #include "insurance/TFmBoHeom.h"
 #include "rentals/TFmBusiness.h"
+#include "rentals/TFmBoard.h"
 #include "rentals/TFmCarRent.h"
 #include "rentals/TFmExpirRent.h"
 #include "rentals/TfmTotalRent.h"
@@ -40,6 +41,7 @@ void registerAllScreens(TFmMain &main)
                         [](TFmMain &m) { return new TFmCarRent(m.context()); });
     main.registerScreen(QStringLiteral("TfmTotalRent"), TFmMain::Kind::Modal,
                         [](TFmMain &m) { return new TfmTotalRent(m.context(), &m); });
+    main.registerScreen(QStringLiteral("TFmBoard"), TFmMain::Kind::Child, [](TFmMain &m) { return new TFmBoard(m.context()); });
     main.registerScreen(QStringLiteral("TFmExpirRent"), TFmMain::Kind::Child,
                         [](TFmMain &m) { return new TFmExpirRent(m.context()); });
     main.registerScreen(QStringLiteral("TFmOil"), TFmMain::Kind::Modal, [](TFmMain &m) { return new TFmOil(m.context(), &m); });

@@ -13,6 +13,7 @@
 #include "admin/TFmUser.h"
 #include "reports/ReportOutput.h"
 #include "home/StartPage.h"
+#include "rentals/TFmBoard.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -165,8 +166,10 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     m_startPage->carManage = [this] { return Settings::carManage(m_dm); };
     m_startPage->openLine = [this](const StartLine &line) { openScreenOn(line.screen, line.carNo, line.record); };
     titleArea->setPage(m_startPage);
-    m_dm.AdoConnR.dataWritten = [page = QPointer<StartPage>(m_startPage)] {
+    m_dm.AdoConnR.dataWritten = [this, page = QPointer<StartPage>(m_startPage)] {
         if (page && page->isVisible()) page->refreshSoon();
+        // The availability board reads again a moment after a save anywhere.
+        if (auto *board = qobject_cast<TFmBoard *>(childWindow(QStringLiteral("TFmBoard")))) board->refreshSoon();
     };
     // A save whose commit reply was lost is looked for while the server comes
     // back: the wait is shown over the active window.

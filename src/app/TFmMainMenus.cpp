@@ -82,6 +82,7 @@ void TFmMain::buildMenus()
     connect(options, &QAction::triggered, this, &TFmMain::onOptions);
     addMenuItem(basic, QStringLiteral("MnUser"), QStringLiteral("회사 등록"), QStringLiteral("TFmUser"), false);
     addMenuItem(basic, QStringLiteral("MnBusiness"), QStringLiteral("거래처 등록"), QStringLiteral("TFmBusiness"), false);
+    addMenuItem(basic, QStringLiteral("MnBoard"), QStringLiteral("배차 현황"), QStringLiteral("TFmBoard"), false);
     QAction *accounts = basic->addAction(QStringLiteral("관리자 등록"));
     accounts->setObjectName(QStringLiteral("MnID"));
     connect(accounts, &QAction::triggered, this, &TFmMain::onAccounts);
@@ -141,6 +142,7 @@ void TFmMain::buildSpeedBar()
     addSpeedButton(QStringLiteral("SbBusiness"), QStringLiteral("거래처 등록"), QStringLiteral("TFmBusiness"), false);
     addSpeedButton(QStringLiteral("SbCarRent"), QStringLiteral("임대 등록"), QStringLiteral("TFmCarRent"), false);
     addSpeedButton(QStringLiteral("SbTotalRent"), QStringLiteral("임대 현황"), QStringLiteral("TfmTotalRent"), false);
+    addSpeedButton(QStringLiteral("SbBoard"), QStringLiteral("배차 현황"), QStringLiteral("TFmBoard"), false);
     addSpeedButton(QStringLiteral("SbExpirRent"), QStringLiteral("임대 만기"), QStringLiteral("TFmExpirRent"), false);
     addSpeedButton(QStringLiteral("SbExpirCheck"), QStringLiteral("검사 만기"), QStringLiteral("TFmExpirCheck:GUMSA"), false);
     addSpeedButton(QStringLiteral("SbCarFix"), QStringLiteral("정비 현황"), QStringLiteral("TFmCarFix"), true);

@@ -186,6 +186,17 @@ void TFmCarRent::refreshFromOutside()
     if (readList(m_listCar)) m_card->clear();
 }
 
+void TFmCarRent::startNew(const QString &carNo, const QString &carName, const QDate &start, const QDate &end)
+{
+    EdCarNo->setText(carNo.trimmed());
+    edCarName->setText(carName.trimmed());
+    if (!readList(carNo.trimmed())) return;
+    m_card->clear();
+    m_card->DeStartDay->setDateText(start.toString(Qt::ISODate));
+    m_card->DeEndDay->setDateText(end.toString(Qt::ISODate));
+    m_card->cePayKeum->setFocus();
+}
+
 void TFmCarRent::openOn(const QString &carNo, const QString &seqNo)
 {
     EdCarNo->setText(carNo.trimmed());

@@ -3,6 +3,7 @@
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -35,6 +36,8 @@ public:
     void refreshSearch() override { refreshFromOutside(); }
     // Lists the vehicle's contracts and loads the one with the serial into the card.
     void openOn(const QString &carNo, const QString &seqNo) override;
+    // A new contract of the vehicle with its dates filled in (from the availability board).
+    void startNew(const QString &carNo, const QString &carName, const QDate &start, const QDate &end);
     VehiclePicker *vehiclePicker() const { return m_vehicles; }
     ContractCard *card() const { return m_card; }
 

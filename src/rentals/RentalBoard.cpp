@@ -1,0 +1,182 @@
+#include "RentalBoard.h"
+
+#include "data/DbRows.h"
+#include "data/TDM.h"
+#include "services/LoginState.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace dovra {
+
+namespace {
+QDate dayOf(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), Qt::ISODate);
+}
+} // namespace
+
+QList<const BoardBar *> BoardData::barsOn(int vehicle, int day) const
+{
+    QList<const BoardBar *> out;
+    if (vehicle < 0 || vehicle >= cells.size() || day < 0 || day >= cells[vehicle].size()) return out;
+    const QDate d = from.addDays(day);
+    const QString car = vehicles[vehicle].carNo;
+    for (const BoardBar &b : bars)
+        if (b.carNo == car && b.start <= d && d <= b.end) out.append(&b);
+    return out;
+}
+
+BoardData layOutBoard(const QDate &from, const QDate &to, const QDate &today, QList<BoardVehicle> vehicles, QList<BoardBar> bars,
+                      const QList<WorkshopStay> &workshop)
+{
+    BoardData board;
+    board.from = from;
+    board.to = to;
+    board.vehicles = std::move(vehicles);
+    const int days = board.days();
+    QHash<QString, int> rowOf;
+    for (int v = 0; v < board.vehicles.size(); ++v) rowOf.insert(board.vehicles[v].carNo, v);
+    board.cells.resize(board.vehicles.size());
+    for (QVector<BoardCell> &row : board.cells) row.resize(days);
+    // The contracts of listed vehicles, by start day.
+    std::stable_sort(bars.begin(), bars.end(), [](const BoardBar &a, const BoardBar &b) {
+        return a.start != b.start ? a.start < b.start : a.seqNo < b.seqNo;
+    });
+    for (const BoardBar &b : std::as_const(bars)) {
+        const auto row = rowOf.constFind(b.carNo);
+        if (row == rowOf.constEnd() || !b.start.isValid() || !b.end.isValid() || b.end < b.start) continue;
+        if (b.end < from || b.start > to) continue;
+        BoardBar bar = b;
+        bar.overdue = !bar.finished && bar.end < today;
+        const int index = int(board.bars.size());
+        board.bars.append(bar);
+        const int first = int(from.daysTo(std::max(from, bar.start))), last = int(from.daysTo(std::min(to, bar.end)));
+        for (int d = first; d <= last; ++d) {
+            BoardCell &c = board.cells[*row][d];
+            if (c.bar < 0) c.bar = index;
+            else if (c.other < 0) c.other = index;
+        }
+    }
+    for (const WorkshopStay &w : workshop) {
+        const auto row = rowOf.constFind(w.carNo);
+        if (row == rowOf.constEnd() || !w.in.isValid()) continue;
+        const QDate out = w.out.isValid() && w.out >= w.in ? w.out : w.in;
+        if (out < from || w.in > to) continue;
+        const int first = int(from.daysTo(std::max(from, w.in))), last = int(from.daysTo(std::min(to, out)));
+        for (int d = first; d <= last; ++d) board.cells[*row][d].workshop = true;
+    }
+    return board;
+}
+
+BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from, const QDate &to, const QDate &today,
+                    const BoardFilter &filter, bool workshop)
+{
+    QString sql = QStringLiteral("Select CarNo, CarName, Load, WorkSpot, CarSaYong From Car Where 1=1") + login.ownRowsFilter();
+    QVariantList params;
+    const QString text = filter.text.trimmed();
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" and (CarNo Containing ? or CarName Containing ?)");
+        params << text << text;
+    }
+    if (filter.inUseOnly) sql += QStringLiteral(" and ((CarSaYong='사용') or (CarSaYong is null))");
+    if (!filter.workSpot.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and WorkSpot=?");
+        params << filter.workSpot.trimmed();
+    }
+    sql += QStringLiteral(" Order By CarNo");
+    const DbRows cars = db.query(sql, params);
+    QList<BoardVehicle> vehicles;
+    vehicles.reserve(cars.size());
+    for (int i = 0; i < cars.size(); ++i) {
+        const QString use = cars.text(i, QStringLiteral("CARSAYONG")).trimmed();
+        vehicles.append({cars.text(i, QStringLiteral("CARNO")), cars.text(i, QStringLiteral("CARNAME")).trimmed(),
+                         cars.text(i, QStringLiteral("LOAD")).trimmed(), cars.text(i, QStringLiteral("WORKSPOT")).trimmed(),
+                         use.isEmpty() || use == QStringLiteral("사용")});
+    }
+    const QString a = from.toString(Qt::ISODate), b = to.toString(Qt::ISODate);
+    const DbRows contracts = db.query(QStringLiteral("Select SEQNO, CarNo, StartDay, EndDay, EnterName, ExpChk From CarRent "
+                                                     "Where StartDay<=? and EndDay>=?"),
+                                      {b, a});
+    QList<BoardBar> bars;
+    bars.reserve(contracts.size());
+    for (int i = 0; i < contracts.size(); ++i)
+        bars.append({contracts.integer(i, QStringLiteral("SEQNO")), contracts.text(i, QStringLiteral("CARNO")),
+                     contracts.text(i, QStringLiteral("ENTERNAME")).trimmed(), dayOf(contracts.text(i, QStringLiteral("STARTDAY"))),
+                     dayOf(contracts.text(i, QStringLiteral("ENDDAY"))), contracts.integer(i, QStringLiteral("EXPCHK")) == 1, false});
+    QList<WorkshopStay> stays;
+    if (workshop) {
+        // An exit day left empty ("-  -") sorts below every date: the entry day alone counts then.
+        const DbRows fixes = db.query(QStringLiteral("Select CarNo, IbGoDay, ChulGoDay From CarFix Where IbGoDay<=? and (ChulGoDay>=? or IbGoDay>=?)"),
+                                      {b, a, a});
+        for (int i = 0; i < fixes.size(); ++i)
+            stays.append({fixes.text(i, QStringLiteral("CARNO")), dayOf(fixes.text(i, QStringLiteral("IBGODAY"))),
+                          dayOf(fixes.text(i, QStringLiteral("CHULGODAY")))});
+    }
+    return layOutBoard(from, to, today, vehicles, bars, stays);
+}
+
+QList<BoardVehicle> freeVehicles(const BoardData &board)
+{
+    QList<BoardVehicle> out;
+    for (int v = 0; v < board.vehicles.size(); ++v) {
+        if (!board.vehicles[v].inUse) continue;
+        bool free = true;
+        for (const BoardCell &c : board.cells[v]) free = free && c.free();
+        if (free) out.append(board.vehicles[v]);
+    }
+    return out;
+}
+
+QStringList boardWorkSpots(DbConnection &db, const LoginState &login)
+{
+    const DbRows rows = db.query(QStringLiteral("Select Distinct WorkSpot From Car Where WorkSpot is not null and WorkSpot<>''") +
+                                 login.ownRowsFilter() + QStringLiteral(" Order By WorkSpot"));
+    QStringList out;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString w = rows.text(i, QStringLiteral("WORKSPOT")).trimmed();
+        if (!w.isEmpty() && !out.contains(w)) out << w;
+    }
+    return out;
+}
+
+QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<UtilisationContract> &contracts, const QString &fromText,
+                                  const QString &toText)
+{
+    const QDate from = dayOf(fromText), to = dayOf(toText);
+    const int days = from.isValid() && to.isValid() && from <= to ? int(from.daysTo(to)) + 1 : 0;
+    QHash<QString, int> rowOf;
+    QList<UtilisationRow> out;
+    QList<QVector<bool>> covered;
+    for (const QString &car : carNos) {
+        if (rowOf.contains(car)) continue;
+        rowOf.insert(car, int(out.size()));
+        UtilisationRow r;
+        r.carNo = car;
+        r.periodDays = days;
+        out.append(r);
+        covered.append(QVector<bool>(days, false));
+    }
+    for (const UtilisationContract &c : contracts) {
+        const auto row = rowOf.constFind(c.carNo);
+        const QDate s = dayOf(c.start), e = dayOf(c.end);
+        if (row == rowOf.constEnd() || !s.isValid() || !e.isValid() || e < s || days == 0) continue;
+        if (e < from || s > to) continue;
+        // The amount spread evenly over the contract's days, the period's share of it.
+        const qint64 all = s.daysTo(e) + 1;
+        const QDate first = std::max(s, from), last = std::min(e, to);
+        const qint64 within = first.daysTo(last) + 1;
+        const long double share = static_cast<long double>(c.amount.ticks()) * within / all;
+        out[*row].income += roundedTo(Money::fromTicks(static_cast<int64_t>(share >= 0 ? share + 0.5L : share - 0.5L)), 0);
+        for (qint64 d = from.daysTo(first); d <= from.daysTo(last); ++d) covered[*row][int(d)] = true;
+    }
+    for (int i = 0; i < out.size(); ++i) {
+        UtilisationRow &r = out[i];
+        r.rentedDays = int(std::count(covered[i].begin(), covered[i].end(), true));
+        r.rate = days > 0 ? 100.0 * r.rentedDays / days : 0;
+        if (r.rentedDays > 0) r.incomePerDay = roundedTo(Money::fromTicks(r.income.ticks() / r.rentedDays), 0);
+    }
+    return out;
+}
+
+} // namespace dovra

@@ -1,0 +1,206 @@
+#include "rentals/ContractCard.h"
+#include "rentals/RentalBoard.h"
+#include "rentals/TFmBoard.h"
+#include "rentals/TFmCarRentEdit.h"
+#include "services/Settings.h"
+#include "support/ScreenFixture.h"
+#include "ui/Inputs.h"
+
+#include <QItemSelectionModel>
+#include <QTest>
+
+using namespace dovra;
+
+namespace {
+QDate d(const char *text)
+{
+    return QDate::fromString(QLatin1String(text), Qt::ISODate);
+}
+} // namespace
+
+// Day spans over a period: contracts crossing either end are cut to it, two
+// contracts on one day are a clash, a workshop stay without an exit day is
+// its entry day alone, a finished contract and an overdue one are told apart.
+TEST(RentalBoard, DaySpansClashesAndWorkshop)
+{
+    const QList<BoardVehicle> cars = {{QStringLiteral("A"), QStringLiteral("굴삭기"), {}, {}, true},
+                                      {QStringLiteral("B"), QStringLiteral("지게차"), {}, {}, true},
+                                      {QStringLiteral("C"), QStringLiteral("덤프"), {}, {}, false}};
+    const QList<BoardBar> bars = {
+        {1, QStringLiteral("A"), QStringLiteral("앞"), d("2026-11-20"), d("2026-12-03"), false, false}, // crosses the start
+        {2, QStringLiteral("A"), QStringLiteral("뒤"), d("2026-12-29"), d("2027-01-10"), false, false}, // crosses the end
+        {3, QStringLiteral("B"), QStringLiteral("하나"), d("2026-12-05"), d("2026-12-10"), true, false},
+        {4, QStringLiteral("B"), QStringLiteral("둘"), d("2026-12-10"), d("2026-12-12"), false, false}, // clash on the 10th, overdue
+        {5, QStringLiteral("X"), QStringLiteral("없는 차"), d("2026-12-01"), d("2026-12-31"), false, false},
+        {6, QStringLiteral("A"), QStringLiteral("밖"), d("2026-10-01"), d("2026-10-31"), false, false},
+    };
+    const QList<WorkshopStay> shop = {{QStringLiteral("A"), d("2026-12-15"), QDate()},
+                                      {QStringLiteral("B"), d("2026-12-20"), d("2026-12-22")}};
+    const BoardData b = layOutBoard(d("2026-12-01"), d("2026-12-31"), d("2026-12-13"), cars, bars, shop);
+    ASSERT_EQ(b.days(), 31);
+    ASSERT_EQ(b.bars.size(), 4); // the other vehicle's and the one outside the period are not on the board
+    auto state = [&](int v, int day) {
+        const BoardCell &c = b.cells[v][day - 1];
+        if (c.clash()) return QStringLiteral("clash");
+        if (c.rented()) return b.bars[c.bar].client + (b.bars[c.bar].finished ? QStringLiteral("/done") : b.bars[c.bar].overdue ? QStringLiteral("/late") : QString());
+        return c.workshop ? QStringLiteral("shop") : QString();
+    };
+    EXPECT_EQ(state(0, 1), QStringLiteral("앞/late"));
+    EXPECT_EQ(state(0, 3), QStringLiteral("앞/late"));
+    EXPECT_EQ(state(0, 4), QString());
+    EXPECT_EQ(state(0, 15), QStringLiteral("shop"));
+    EXPECT_EQ(state(0, 16), QString()); // no exit day: the entry day alone
+    EXPECT_EQ(state(0, 31), QStringLiteral("뒤"));
+    EXPECT_EQ(state(1, 9), QStringLiteral("하나/done"));
+    EXPECT_EQ(state(1, 10), QStringLiteral("clash"));
+    EXPECT_EQ(state(1, 12), QStringLiteral("둘/late"));
+    EXPECT_EQ(state(1, 21), QStringLiteral("shop"));
+    EXPECT_EQ(b.barsOn(1, 9).size(), 2); // both contracts of the 10th
+
+    // Free: in use, and nothing on any day of the period.
+    EXPECT_TRUE(freeVehicles(b).isEmpty()); // A and B are busy, C is not in use
+    const BoardData week = layOutBoard(d("2026-12-04"), d("2026-12-04"), d("2026-12-13"), cars, bars, shop);
+    QStringList free;
+    for (const BoardVehicle &v : freeVehicles(week)) free << v.carNo;
+    EXPECT_EQ(free, QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+    const BoardData shopDay = layOutBoard(d("2026-12-14"), d("2026-12-16"), d("2026-12-13"), cars, bars, shop);
+    free.clear();
+    for (const BoardVehicle &v : freeVehicles(shopDay)) free << v.carNo;
+    EXPECT_EQ(free, QStringList({QStringLiteral("B")})); // A is in the workshop on the 15th
+}
+
+TEST(RentalBoard, UtilisationCountsEachDayOnce)
+{
+    const QList<UtilisationContract> contracts = {
+        {QStringLiteral("A"), QStringLiteral("2024-01-25"), QStringLiteral("2024-02-05"), Money::fromWon(1200000)}, // 12 days, 5 in February
+        {QStringLiteral("A"), QStringLiteral("2024-02-04"), QStringLiteral("2024-02-10"), Money::fromWon(700000)},  // overlaps 02-04..05
+        {QStringLiteral("B"), QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29"), Money::fromWon(50000)},   // a leap day alone
+        {QStringLiteral("B"), QStringLiteral("2024-02-20"), QStringLiteral("2024-03-10"), Money::fromWon(2000000)}, // 20 days, 10 in February
+    };
+    const QList<UtilisationRow> rows =
+        utilisation({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, contracts, QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].periodDays, 29);
+    EXPECT_EQ(rows[0].rentedDays, 10); // 02-01..02-10, the overlap counted once
+    EXPECT_NEAR(rows[0].rate, 100.0 * 10 / 29, 1e-9);
+    EXPECT_EQ(rows[0].income, Money::fromWon(500000 + 700000));
+    EXPECT_EQ(rows[0].incomePerDay, Money::fromWon(120000));
+    EXPECT_EQ(rows[1].rentedDays, 10); // 02-20..02-29
+    EXPECT_EQ(rows[1].income, Money::fromWon(50000 + 1000000));
+    EXPECT_EQ(rows[2].rentedDays, 0);
+    EXPECT_EQ(rows[2].incomePerDay, Money());
+}
+
+class Board : public test::ScreenFixture {
+protected:
+    void SetUp() override
+    {
+        for (const char *sql : {"INSERT INTO CAR (CARNO, CARNAME, WORKSPOT, USERNO) VALUES ('서울1가1', '굴삭기', '서울', 'KIM')",
+                                "INSERT INTO CAR (CARNO, CARNAME, WORKSPOT, USERNO) VALUES ('경기2나2', '지게차', '경기', 'LEE')",
+                                "INSERT INTO CAR (CARNO, CARNAME, USERNO, CARSAYONG) VALUES ('부산3다3', '덤프', 'KIM', '미사용')",
+                                "INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, ENTERNAME, EXPCHK) "
+                                "VALUES ('2026-12-01', '2026-12-05', '서울1가1', '굴삭기', 0, 500000, '한빛건설', 0)",
+                                "INSERT INTO CARFIX (WORKDAY, CARNO, CARNAME, MILE, IBGODAY, CHULGODAY, FIXCOMPANY, FIXMONEY, FIX, BIGO, USERNO) "
+                                "VALUES ('2026-12-08', '경기2나2', '지게차', 0, '2026-12-08', '2026-12-09', '', 0, '', '', 'LEE')"})
+            db().execute(QString::fromUtf8(sql));
+    }
+};
+
+// What the database holds, read for the board: the user's own vehicles only
+// for a user who sees only their own, the filters, and the workshop only with
+// vehicle management on.
+TEST_F(Board, ReadFollowsGradesFiltersAndVehicleManagement)
+{
+    BoardFilter all;
+    BoardData b = readBoard(db(), login, d("2026-12-01"), d("2026-12-31"), d("2026-12-13"), all, true);
+    EXPECT_EQ(b.vehicles.size(), 3);
+    EXPECT_EQ(b.bars.size(), 1);
+    EXPECT_TRUE(b.cells[0][8].workshop); // 경기2나2 (sorted first) on the 9th
+    b = readBoard(db(), login, d("2026-12-01"), d("2026-12-31"), d("2026-12-13"), all, false);
+    EXPECT_FALSE(b.cells[0][8].workshop);
+
+    BoardFilter inUse;
+    inUse.inUseOnly = true;
+    inUse.workSpot = QStringLiteral("서울");
+    b = readBoard(db(), login, d("2026-12-01"), d("2026-12-31"), d("2026-12-13"), inUse, true);
+    ASSERT_EQ(b.vehicles.size(), 1);
+    EXPECT_EQ(b.vehicles[0].carNo, QStringLiteral("서울1가1"));
+
+    LoginState lee = test::loginAs(QStringLiteral("C급 사용자"), QStringLiteral("LEE"));
+    lee.SeeAllUsers = false;
+    b = readBoard(db(), lee, d("2026-12-01"), d("2026-12-31"), d("2026-12-13"), all, true);
+    ASSERT_EQ(b.vehicles.size(), 1);
+    EXPECT_EQ(b.vehicles[0].carNo, QStringLiteral("경기2나2"));
+}
+
+// The window: a bar opens its contract, an empty span opens a new contract
+// on it, a span over a busy day is refused, the free-vehicle search hands its
+// choice on, and a save elsewhere is read again.
+TEST_F(Board, WindowOpensContractsAndNewRentals)
+{
+    ASSERT_TRUE(Settings::write(*dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES")));
+    TFmBoard w(context());
+    w.today = d("2026-12-13");
+    w.setPeriod(d("2026-12-01"), d("2026-12-31"));
+    ASSERT_TRUE(w.search());
+    BoardModel *m = w.model();
+    ASSERT_EQ(m->rowCount(), 2); // in-use vehicles only, at first
+    EXPECT_EQ(m->columnCount(), 31);
+    EXPECT_TRUE(m->data(m->index(1, 2), Qt::AccessibleTextRole).toString().contains(QStringLiteral("한빛건설 2026-12-01 ~ 2026-12-05")));
+
+    QString opened;
+    w.runCard = [&](TFmCarRentEdit &card) { opened = card.card()->seqNo; };
+    QString newCar;
+    QDate newFrom, newTo;
+    w.newContract = [&](const BoardVehicle &v, const QDate &from, const QDate &to) {
+        newCar = v.carNo;
+        newFrom = from;
+        newTo = to;
+    };
+    w.view()->setCurrentIndex(m->index(1, 3)); // 서울1가1, the 4th
+    QTest::keyClick(w.view(), Qt::Key_Return);
+    EXPECT_EQ(opened, text(QStringLiteral("SELECT SEQNO FROM CARRENT")));
+
+    // Shift+Right twice from the 20th: a new contract 20th–22nd.
+    w.view()->setCurrentIndex(m->index(1, 19));
+    QTest::keyClick(w.view(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(w.view(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(w.view(), Qt::Key_Return);
+    EXPECT_EQ(newCar, QStringLiteral("서울1가1"));
+    EXPECT_EQ(newFrom, d("2026-12-20"));
+    EXPECT_EQ(newTo, d("2026-12-22"));
+
+    // Over the workshop day of 경기2나2: refused.
+    newCar.clear();
+    w.view()->setCurrentIndex(m->index(0, 6));
+    QTest::keyClick(w.view(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(w.view(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(w.view(), Qt::Key_Return);
+    EXPECT_TRUE(newCar.isEmpty());
+    EXPECT_EQ(prompt.texts().value(0), QStringLiteral("선택한 기간에 이미 임대 중이거나 정비 중인 날이 있습니다."));
+
+    // 빈 차량 찾기 over the 3rd–9th: 서울1가1 is rented, 경기2나2 in the workshop; the 10th–11th frees both.
+    w.runFreeCars = [&](TFmFreeCars &f) {
+        f.DeFrom->setDateText(QStringLiteral("2026-12-03"));
+        f.DeTo->setDateText(QStringLiteral("2026-12-09"));
+        prompt.shown.clear();
+        EXPECT_TRUE(f.search());
+        EXPECT_EQ(f.rowCount(), 0);
+        f.DeFrom->setDateText(QStringLiteral("2026-12-10"));
+        f.DeTo->setDateText(QStringLiteral("2026-12-11"));
+        EXPECT_TRUE(f.search());
+        EXPECT_EQ(f.rowCount(), 2);
+        f.chosen = {QStringLiteral("경기2나2"), QStringLiteral("지게차"), {}, {}, true};
+    };
+    w.findFreeVehicles();
+    EXPECT_EQ(newCar, QStringLiteral("경기2나2"));
+    EXPECT_EQ(newFrom, d("2026-12-10"));
+    EXPECT_EQ(newTo, d("2026-12-11"));
+
+    // A save elsewhere: read again a moment later.
+    db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, ENTERNAME, EXPCHK) "
+                                "VALUES ('2026-12-20', '2026-12-21', '경기2나2', '지게차', 0, 1, '다른 PC', 0)"));
+    w.show();
+    w.refreshSoon();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m->board().bars.size() == 2; }, 3000));
+}
