@@ -600,10 +600,10 @@ int all(const QString &folder, int rounds)
         {"PDF of the 100 000-row rental print", "pdf", "pdf-floor", false},
         {"spreadsheet of the 20 000 clients", "xlsx", "xlsx-floor", false},
         {"start to login window", "startup", "startup-floor", true},
-        {"차량별 손익, one year, all vehicles", "stats-1y", "stats-1y-floor", false},
-        {"차량별 손익, six years, all vehicles", "stats-6y", "stats-6y-floor", false},
-        {"연료 현황, a typical day", "fuel-day", "fuel-day-floor", false},
-        {"연료 현황, a day of ~1 900 refuellings", "fuel-busy", "fuel-busy-floor", false},
+        {"costs per vehicle, 1 year, all vehicles", "stats-1y", "stats-1y-floor", false},
+        {"costs per vehicle, 6 years, all vehicles", "stats-6y", "stats-6y-floor", false},
+        {"fuel day list, a typical day", "fuel-day", "fuel-day-floor", false},
+        {"fuel day list, a day of ~1 900 rows", "fuel-busy", "fuel-busy-floor", false},
     };
     std::printf("%-44s %10s %10s %8s %8s %9s %9s %9s %6s\n", "work", "ms", "floor ms", "min x", "median x", "extra MB", "floor MB",
                 "peak MB", "load");

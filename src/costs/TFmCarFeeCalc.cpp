@@ -553,9 +553,14 @@ bool TFmCarFeeCalc::loadCostRecords(CostInputs *in)
         }
         const auto add = [&](const QString &sql, CostRecord::Kind kind) {
             const DbRows rows = db.query(sql);
+            // By column number, found once: these lists run to hundreds of thousands of rows.
+            const int car = rows.columnIndex(QStringLiteral("CARNO")), day = rows.columnIndex(QStringLiteral("WDAY")),
+                      amount = rows.columnIndex(QStringLiteral("AMOUNT")), liters = rows.columnIndex(QStringLiteral("LITERS")),
+                      reading = rows.columnIndex(QStringLiteral("READING"));
+            in->records.reserve(in->records.size() + rows.size());
             for (int r = 0; r < rows.size(); ++r)
-                in->records.append({rows.text(r, QStringLiteral("CARNO")), rows.text(r, QStringLiteral("WDAY")), kind, rows.money(r, QStringLiteral("AMOUNT")),
-                                 rows.money(r, QStringLiteral("LITERS")), rows.money(r, QStringLiteral("READING")).roundedWon()});
+                in->records.append({valueText(rows.value(r, car)), valueText(rows.value(r, day)), kind, valueMoney(rows.value(r, amount)),
+                                    valueMoney(rows.value(r, liters)), valueMoney(rows.value(r, reading)).roundedWon()});
         };
         const QString within = QStringLiteral(">=") + from + QStringLiteral(" and %1<=") + to;
         add(QStringLiteral("select A.CarNo, A.WorkDay as WDay, A.OilMoney as Amount, A.OilLiter as Liters, A.CarMile as Reading from CarOil A "
@@ -569,9 +574,12 @@ bool TFmCarFeeCalc::loadCostRecords(CostInputs *in)
             CostRecord::Kind::Expense);
         const DbRows contracts = db.query(QStringLiteral("select A.CarNo, A.StartDay, A.EndDay, A.PayKeum from CarRent A where A.EndDay>=") + from
                                           + QStringLiteral(" and A.StartDay<=") + to + one);
+        const int car = contracts.columnIndex(QStringLiteral("CARNO")), start = contracts.columnIndex(QStringLiteral("STARTDAY")),
+                  end = contracts.columnIndex(QStringLiteral("ENDDAY")), pay = contracts.columnIndex(QStringLiteral("PAYKEUM"));
+        in->rentals.reserve(contracts.size());
         for (int r = 0; r < contracts.size(); ++r)
-            in->rentals.append({contracts.text(r, QStringLiteral("CARNO")), contracts.text(r, QStringLiteral("STARTDAY")),
-                             contracts.text(r, QStringLiteral("ENDDAY")), contracts.money(r, QStringLiteral("PAYKEUM"))});
+            in->rentals.append({valueText(contracts.value(r, car)), valueText(contracts.value(r, start)), valueText(contracts.value(r, end)),
+                                valueMoney(contracts.value(r, pay))});
     } catch (const DbError &e) {
         m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.\n\n") + e.message());
         return false;

@@ -12,16 +12,26 @@ QDate day(const QString &text) { return QDate::fromString(text, QStringLiteral("
 bool inside(const QString &d, const QString &from, const QString &to) { return d >= from && d <= to; }
 } // namespace
 
-Money incomeInPeriod(const RentalRecord &rental, const QString &from, const QString &to)
+namespace {
+// The share of a contract inside the period [a, b] (both valid).
+Money incomeInDays(const RentalRecord &rental, const QDate &a, const QDate &b)
 {
-    const QDate start = day(rental.start), end = day(rental.end), a = day(from), b = day(to);
-    if (!start.isValid() || !end.isValid() || !a.isValid() || !b.isValid() || end < start) return Money();
+    const QDate start = day(rental.start), end = day(rental.end);
+    if (!start.isValid() || !end.isValid() || end < start) return Money();
     const QDate first = std::max(start, a), last = std::min(end, b);
     if (last < first) return Money();
     const qint64 days = start.daysTo(end) + 1, within = first.daysTo(last) + 1;
     // Exact: ticks × within ÷ days, then whole won.
     const long double share = static_cast<long double>(rental.amount.ticks()) * within / days;
     return roundedTo(Money::fromTicks(static_cast<int64_t>(share >= 0 ? share + 0.5L : share - 0.5L)), 0);
+}
+} // namespace
+
+Money incomeInPeriod(const RentalRecord &rental, const QString &from, const QString &to)
+{
+    const QDate a = day(from), b = day(to);
+    if (!a.isValid() || !b.isValid()) return Money();
+    return incomeInDays(rental, a, b);
 }
 
 QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRecord> &records, const QList<RentalRecord> &rentals,
@@ -65,10 +75,14 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
             ++k.count;
         }
     }
-    for (const RentalRecord &rental : rentals) {
-        const auto it = rowOf.constFind(rental.carNo);
-        if (it != rowOf.constEnd()) out[*it].income += incomeInPeriod(rental, from, to);
-    }
+    const QDate a = day(from), b = day(to);
+    if (a.isValid() && b.isValid())
+        for (const RentalRecord &rental : rentals) {
+            // A contract outside the period adds nothing: told by its texts, before any date is made.
+            if (rental.end < from || rental.start > to) continue;
+            const auto it = rowOf.constFind(rental.carNo);
+            if (it != rowOf.constEnd()) out[*it].income += incomeInDays(rental, a, b);
+        }
     for (int i = 0; i < out.size(); ++i) {
         VehicleCostRow &row = out[i];
         // A vehicle named twice gets the same figures twice.
