@@ -62,6 +62,8 @@ void ProgressPanel::keepAlive()
 
 bool ProgressPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Hidden, the job is over: what follows (its message above all) takes input as usual.
+    if (!isVisible()) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

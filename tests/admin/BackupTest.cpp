@@ -2,7 +2,13 @@
 #include "admin/TFmBackup.h"
 #include "services/Settings.h"
 #include "support/ScreenFixture.h"
+#include "ui/Prompt.h"
 
+#include <QMessageBox>
+#include <QTimer>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -219,6 +225,51 @@ TEST_F(BackupWindow, DamagedBackupRestoreEndsWithAMessage)
     const QStringList left = QDir(dm->DataFolder()).entryList({QStringLiteral("241230*")}, QDir::Files);
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(carName(), QStringLiteral("원래 이름"));
+}
+
+// The same with the real message boxes, answered as a user would: the
+// question, then the failure message, which must take its Enter although
+// the job's panel (holding input back while gbak ran) has not gone yet.
+TEST_F(BackupWindow, DamagedRestoreMessageCanBeAnswered)
+{
+    auto w = open();
+    w->setOption(TFmBackup::Option::Weekday);
+    ASSERT_TRUE(w->backup());
+    QFile cut(root + QStringLiteral("/요일/월요일/241230MYCAR.FBK"));
+    ASSERT_TRUE(cut.resize(cut.size() / 2));
+    QtPrompt real;
+    ScreenContext ctx = context();
+    TFmBackup window(ScreenContext{ctx.dm, real, ctx.login, ctx.reports, ctx.refreshOpenScreens, ctx.openFile, {}, {}});
+    window.today = [] { return QDate(2024, 12, 30); };
+    window.setDay(QDate(2024, 12, 30));
+    window.setOption(TFmBackup::Option::Weekday);
+    window.show();
+    QStringList seen;
+    int unanswered = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (seen.isEmpty() || seen.last() != box->text()) seen << box->text();
+        if (box->standardButtons() & QMessageBox::Yes) { // the question before the restore: 예
+            box->button(QMessageBox::Yes)->click();
+            return;
+        }
+        // Enter as a user presses it; a box that does not take it is tried again, then given up.
+        if (++unanswered > 50) {
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box->focusWidget() ? box->focusWidget() : box, &press);
+    });
+    answer.start();
+    EXPECT_FALSE(window.restore());
+    answer.stop();
+    ASSERT_EQ(seen.size(), 2) << seen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("화일 복사시 오류가 발생 하였습니다.")));
+    EXPECT_LE(unanswered, 50) << "a message box did not take its key";
 }
 
 // A database gbak cannot read: the backup says so with gbak's words.
