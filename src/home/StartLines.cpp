@@ -6,6 +6,7 @@
 #include "data/DbRows.h"
 #include "data/NumberFormat.h"
 #include "data/TDM.h"
+#include "rentals/RentalBoard.h"
 #include "rentals/RentalQueries.h"
 #include "services/LoginState.h"
 #include "ui/Inputs.h"
@@ -16,6 +17,7 @@ QString startGroupTitle(StartLine::Group group)
 {
     switch (group) {
     case StartLine::Rentals: return QStringLiteral("%1일 안에 끝나는 임대").arg(kRentalDays);
+    case StartLine::IdleToday: return QStringLiteral("오늘 쉬는 차량");
     case StartLine::Inspections: return QStringLiteral("%1일 안의 검사 만기").arg(kDueDays);
     case StartLine::InsuranceEnds: return QStringLiteral("%1일 안의 보험 만기").arg(kDueDays);
     case StartLine::Instalments: return QStringLiteral("%1일 안의 보험 분납").arg(kDueDays);
@@ -62,6 +64,24 @@ QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &t
                     name.isEmpty() ? client : client + QStringLiteral(" · ") + name,
                     daysLeft(today, rentals.text(i, QStringLiteral("ENDDAY"))), QStringLiteral("TFmCarRent"),
                     rentals.text(i, QStringLiteral("SEQNO"))});
+    }
+
+    // Vehicles in use with no contract today (a workshop stay is no rental).
+    BoardFilter inUse;
+    inUse.inUseOnly = true;
+    const BoardData board = readBoard(db, login, today, today, today, inUse, false);
+    QList<StartLine> idle;
+    for (int v = 0; v < board.vehicles.size(); ++v) {
+        if (board.cells[v][0].rented()) continue;
+        const BoardVehicle &car = board.vehicles[v];
+        QStringList about;
+        for (const QString &part : {car.name, car.load, car.workSpot})
+            if (!part.isEmpty()) about << part;
+        idle.append({StartLine::IdleToday, car.carNo, about.join(QStringLiteral(" · ")), QStringLiteral("오늘"), QStringLiteral("TFmCarRent"), QString()});
+    }
+    if (!idle.isEmpty()) {
+        idle.first().groupTotal = int(idle.size());
+        out += idle.mid(0, kIdleShown);
     }
 
     const QString to = dateToText(today.addDays(kDueDays));

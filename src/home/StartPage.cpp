@@ -126,10 +126,16 @@ void StartPage::fill()
     bold.setBold(true);
     for (int g = StartLine::Rentals; g <= StartLine::Costs; ++g) {
         const auto group = StartLine::Group(g);
-        int count = 0;
-        for (const StartLine &l : std::as_const(m_lines)) count += l.group == group;
+        int count = 0, total = 0;
+        for (const StartLine &l : std::as_const(m_lines))
+            if (l.group == group) {
+                ++count;
+                total = std::max(total, l.groupTotal);
+            }
         if (count == 0) continue;
-        auto *head = new QTreeWidgetItem(m_list, {startGroupTitle(group) + QStringLiteral("  (%1건)").arg(count)});
+        const QString unit = group == StartLine::IdleToday ? QStringLiteral("대") : QStringLiteral("건");
+        const QString counted = total > count ? QStringLiteral("%1%2 중 %3%2").arg(total).arg(unit).arg(count) : QStringLiteral("%1%2").arg(count).arg(unit);
+        auto *head = new QTreeWidgetItem(m_list, {startGroupTitle(group) + QStringLiteral("  (") + counted + QLatin1Char(')')});
         for (int c = 0; c < 3; ++c) {
             head->setFont(c, bold);
             head->setBackground(c, palette().color(QPalette::Midlight));

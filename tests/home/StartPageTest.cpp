@@ -63,6 +63,7 @@ TEST_F(StartPageData, TheDueLinesOfEachGroupForTheUser)
 {
     EXPECT_EQ(shown(readStartLines(*dm, login, kToday, true)),
               QStringList({QStringLiteral("7일 안에 끝나는 임대|가1|O'Neil 건설 · 굴삭기|2024-06-18 (3일 남음)|TFmCarRent"),
+                           QStringLiteral("오늘 쉬는 차량|다3|크레인|오늘|TFmCarRent"), // its contract ended on the 10th
                            QStringLiteral("30일 안의 검사 만기|가1|검사 장소 강서검사소|2024-07-05 (20일 남음)|TFmCarAdd"),
                            QStringLiteral("알람|가1|정기검사 (일자)|지금|TFmCarAdd"),
                            QStringLiteral("이번 달 운영비||연료비  이번 달 50,000원 · 지난 달 30,000원||TFmCarOil"),
@@ -70,7 +71,7 @@ TEST_F(StartPageData, TheDueLinesOfEachGroupForTheUser)
                            QStringLiteral("이번 달 운영비||기타 경비  이번 달 5,000원 · 지난 달 0원||TFmCarFee")}));
 
     // Without vehicle management: no running costs (and no insurance groups).
-    EXPECT_EQ(shown(readStartLines(*dm, login, kToday, false)).size(), 3);
+    EXPECT_EQ(shown(readStartLines(*dm, login, kToday, false)).size(), 4);
 
     // A C-grade user sees the rows of their own vehicles only: LEE's rental
     // ends in 10 days and the inspection in 76, so only LEE's costs remain.
@@ -78,6 +79,23 @@ TEST_F(StartPageData, TheDueLinesOfEachGroupForTheUser)
               QStringList({QStringLiteral("이번 달 운영비||연료비  이번 달 0원 · 지난 달 0원||TFmCarOil"),
                            QStringLiteral("이번 달 운영비||정비비  이번 달 0원 · 지난 달 100,000원||TFmCarFix"),
                            QStringLiteral("이번 달 운영비||기타 경비  이번 달 5,000원 · 지난 달 0원||TFmCarFee")}));
+    // Many idle vehicles: the first twenty, and how many there are.
+    for (int i = 0; i < 24; ++i)
+        db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, USERNO) VALUES (?, '롤러', 'KIM')"), {QStringLiteral("쉬는%1").arg(i, 2, 10, QLatin1Char('0'))});
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, USERNO, CARSAYONG) VALUES ('안씀', '롤러', 'KIM', '미사용')"));
+    const QList<StartLine> many = readStartLines(*dm, login, kToday, false);
+    int idle = 0;
+    for (const StartLine &l : many)
+        if (l.group == StartLine::IdleToday) {
+            ++idle;
+            EXPECT_NE(l.carNo, QStringLiteral("안씀"));
+        }
+    EXPECT_EQ(idle, kIdleShown);
+    for (const StartLine &l : many)
+        if (l.group == StartLine::IdleToday) {
+            EXPECT_EQ(l.groupTotal, 25); // 다3 and the 24 new ones; not the one out of use
+            break;
+        }
     // Tomorrow LEE's alarm is due.
     EXPECT_TRUE(shown(readStartLines(*dm, test::loginAs(LoginState::gradeC(), QStringLiteral("LEE")), kToday.addDays(1), false))
                     .contains(QStringLiteral("알람|나2|정기검사 (일자)|지금|TFmCarAdd")));
@@ -96,7 +114,7 @@ TEST_F(StartPageData, MainWindowPageOpensALineAndFollowsSaves)
     main.show();
     StartPage *page = main.startPage();
     ASSERT_TRUE(page->isVisible());
-    EXPECT_EQ(page->lines().size(), 6);
+    EXPECT_EQ(page->lines().size(), 7);
     QTreeWidget *list = page->list();
     EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("7일 안에 끝나는 임대  (1건)"));
     EXPECT_EQ(list->currentItem(), list->topLevelItem(1)); // the first line, not its heading
@@ -129,7 +147,7 @@ TEST_F(StartPageData, MainWindowPageOpensALineAndFollowsSaves)
 
     // A write anywhere (here: the contract moved on a month) refreshes the page.
     db().execute(QStringLiteral("UPDATE CARRENT SET ENDDAY='2024-07-18' WHERE CARNO='가1'"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->lines().size() == 5; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->lines().size() == 6; }, 3000));
 
     main.applyStartPage(false);
     EXPECT_FALSE(page->isVisible());
