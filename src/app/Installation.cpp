@@ -109,6 +109,7 @@ void Installation::addDemoData(const QString &folder)
             {"경기34나7890", "지게차 3톤", "대성중기", "이영희", "031-777-4321", "사용", "평택 현장", 200000},
             {"인천56다1122", "덤프트럭 25톤", "O'Neil 건설", "박철수", "032-888-9900", "미사용", "인천 야적장", 0},
             {"부산78라3344", "크레인 25톤", "해운대중기", "최영수", "051-222-3344", "사용", "부산 현장", 420000},
+            {"대전90마5566", "롤러 10톤", "한빛건설", "김민수", "042-333-5566", "사용", "대전 현장", 150000}, // idle: no contract
         };
         for (const Vehicle &v : vehicles) {
             db.execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, SANGHO, BOSS, TEL, CARSAYONG, WORKSPOT, MANAGEBI, USERNO) "
@@ -209,6 +210,13 @@ void Installation::addDemoData(const QString &folder)
                             QuotedText(QStringLiteral("2주 임대")), QuotedText(QStringLiteral("O'Neil 건설"))));
         db.execute(rent.arg(day(-20), day(40), car4, QuotedText(QStringLiteral("크레인 25톤")), QStringLiteral("2000000"), QStringLiteral("8000000"),
                             QuotedText(QStringLiteral("현장 임대")), QuotedText(QStringLiteral("대성중기"))));
+        // For the availability board: a finished contract before the current one, and a
+        // second contract of the crane on days it is already rented (a clash to sort out).
+        db.execute(QString(rent).replace(QStringLiteral(", 0)"), QStringLiteral(", 1)"))
+                       .arg(day(-25), day(-12), car2, QuotedText(QStringLiteral("지게차 3톤")), QStringLiteral("0"), QStringLiteral("900000"),
+                            QuotedText(QStringLiteral("완료")), QuotedText(QStringLiteral("한빛건설"))));
+        db.execute(rent.arg(day(6), day(8), car4, QuotedText(QStringLiteral("크레인 25톤")), QStringLiteral("0"), QStringLiteral("1500000"),
+                            QuotedText(QStringLiteral("단기")), QuotedText(QStringLiteral("한빛건설"))));
 
         // The alarm catalogue and alarms of all four ways (see the alarm
         // table's relation): some due on the day the demo is made, some not.
