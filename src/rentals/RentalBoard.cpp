@@ -128,6 +128,112 @@ QList<BoardVehicle> freeVehicles(const BoardData &board)
     return out;
 }
 
+namespace {
+QString weekdayName(const QDate &d)
+{
+    static const QString names[] = {QStringLiteral("월"), QStringLiteral("화"), QStringLiteral("수"), QStringLiteral("목"),
+                                    QStringLiteral("금"), QStringLiteral("토"), QStringLiteral("일")};
+    return names[d.dayOfWeek() - 1];
+}
+} // namespace
+
+QString boardCellText(const BoardData &board, int vehicle, int day)
+{
+    const BoardCell &c = board.cells[vehicle][day];
+    if (c.clash()) return QStringLiteral("겹침: ") + board.bars[c.bar].client + QStringLiteral(" / ") + board.bars[c.other].client;
+    if (c.rented()) return board.bars[c.bar].client.isEmpty() ? QStringLiteral("임대") : board.bars[c.bar].client;
+    if (c.workshop) return QStringLiteral("정비");
+    return QString();
+}
+
+SheetSection boardSheet(const BoardData &board)
+{
+    SheetSection s;
+    s.title = QStringLiteral("배차 현황 %1 ~ %2").arg(board.from.toString(Qt::ISODate), board.to.toString(Qt::ISODate));
+    s.titleColumn = 2;
+    s.columns = {{QStringLiteral("차량번호")}, {QStringLiteral("차명")}, {QStringLiteral("적재")}};
+    for (int d = 0; d < board.days(); ++d) {
+        const QDate day = board.from.addDays(d);
+        s.columns.append({day.toString(QStringLiteral("MM-dd")) + QLatin1Char('(') + weekdayName(day) + QLatin1Char(')')});
+    }
+    s.rowCount = int(board.vehicles.size());
+    s.cell = [&board](int row, int column) -> QVariant {
+        const BoardVehicle &v = board.vehicles[row];
+        if (column == 0) return v.carNo;
+        if (column == 1) return v.name;
+        if (column == 2) return v.load;
+        return boardCellText(board, row, column - 3);
+    };
+    return s;
+}
+
+ReportDocument buildBoardReport(const BoardData &board)
+{
+    ReportDocument doc;
+    doc.title = QStringLiteral("배차 현황");
+    doc.orientation = QPageLayout::Landscape;
+    const qreal left = 10, top = 10, width = 277, carWidth = 46, rowH = 6.2, headH = 10;
+    const int days = board.days();
+    using Role = ReportItem::Role;
+    for (int firstDay = 0; firstDay < std::max(days, 1); firstDay += kBoardPrintDays) {
+        const int lastDay = std::min(days, firstDay + kBoardPrintDays) - 1;
+        const qreal dayWidth = (width - carWidth) / kBoardPrintDays;
+        for (int firstRow = 0; firstRow < std::max<int>(int(board.vehicles.size()), 1); firstRow += kBoardPrintRows) {
+            ReportPage page;
+            page.items.append(reportText(Role::Title, QRectF(left, top, width, 9), QStringLiteral("배 차 현 황"), 15, true, Qt::AlignCenter));
+            page.items.append(reportText(Role::Header, QRectF(left, top + 10, width, 5),
+                                         QStringLiteral("기간 : %1 ~ %2").arg(board.from.addDays(firstDay).toString(Qt::ISODate),
+                                                                              board.from.addDays(std::max(lastDay, firstDay)).toString(Qt::ISODate)),
+                                         9));
+            const qreal y0 = top + 17;
+            page.items.append(reportBox(Role::Other, QRectF(left, y0, carWidth, headH)));
+            page.items.append(reportText(Role::Caption, QRectF(left + 1, y0, carWidth - 2, headH), QStringLiteral("차량번호 / 차명"), 8, true,
+                                         Qt::AlignCenter));
+            for (int d = firstDay; d <= lastDay; ++d) {
+                const QDate day = board.from.addDays(d);
+                const QRectF cell(left + carWidth + (d - firstDay) * dayWidth, y0, dayWidth, headH);
+                page.items.append(reportBox(Role::Other, cell));
+                const bool weekend = day.dayOfWeek() >= 6;
+                page.items.append(reportText(Role::Caption, QRectF(cell.left(), cell.top() + 0.5, cell.width(), 4.5), QString::number(day.day()), 7,
+                                             weekend, Qt::AlignCenter));
+                page.items.append(reportText(Role::Caption, QRectF(cell.left(), cell.top() + 5, cell.width(), 4.5), weekdayName(day), 6.5,
+                                             weekend, Qt::AlignCenter));
+            }
+            const int lastRow = std::min<int>(int(board.vehicles.size()), firstRow + kBoardPrintRows) - 1;
+            for (int r = firstRow; r <= lastRow; ++r) {
+                const qreal y = y0 + headH + (r - firstRow) * rowH;
+                const BoardVehicle &v = board.vehicles[r];
+                page.items.append(reportBox(Role::Other, QRectF(left, y, carWidth, rowH)));
+                ReportItem name = reportText(Role::Detail, QRectF(left + 1, y, carWidth - 2, rowH),
+                                             v.carNo + (v.name.isEmpty() ? QString() : QStringLiteral(" ") + v.name), 7.5);
+                name.dataRow = r;
+                page.items.append(name);
+                page.items.append(reportBox(Role::Other, QRectF(left + carWidth, y, (lastDay - firstDay + 1) * dayWidth, rowH), 0.1));
+                // Each run of days with the same content: one ruled bar with its text.
+                int d = firstDay;
+                while (d <= lastDay) {
+                    const QString text = boardCellText(board, r, d);
+                    const BoardCell &c = board.cells[r][d];
+                    int end = d;
+                    while (end + 1 <= lastDay && board.cells[r][end + 1].bar == c.bar && board.cells[r][end + 1].other == c.other &&
+                           board.cells[r][end + 1].workshop == c.workshop)
+                        ++end;
+                    if (!text.isEmpty()) {
+                        const QRectF bar(left + carWidth + (d - firstDay) * dayWidth + 0.4, y + 0.8, (end - d + 1) * dayWidth - 0.8, rowH - 1.6);
+                        page.items.append(reportBox(Role::Other, bar, c.clash() ? 0.5 : 0.25));
+                        ReportItem t = reportText(Role::Detail, bar.adjusted(0.6, 0, -0.4, 0), text, 6.5, c.clash());
+                        t.dataRow = r;
+                        page.items.append(t);
+                    }
+                    d = end + 1;
+                }
+            }
+            doc.pages.append(page);
+        }
+    }
+    return doc;
+}
+
 QStringList boardWorkSpots(DbConnection &db, const LoginState &login)
 {
     const DbRows rows = db.query(QStringLiteral("Select Distinct WorkSpot From Car Where WorkSpot is not null and WorkSpot<>''") +

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Money.h"
+#include "reports/ReportModel.h"
+#include "reports/SheetExport.h"
 
 #include <QDate>
 #include <QList>
@@ -74,6 +76,16 @@ BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from
 
 // The vehicles in use with no contract and no workshop stay on any day of the board's period.
 QList<BoardVehicle> freeVehicles(const BoardData &board);
+
+// What a cell says in the sheet and the print: the client, "겹침: A / B", "정비", or nothing.
+QString boardCellText(const BoardData &board, int vehicle, int day);
+// The board as a sheet: one row per vehicle, one column per day, the client in rented cells.
+SheetSection boardSheet(const BoardData &board);
+// The board as printed (A4 landscape): vehicles down, at most kBoardPrintDays days across a
+// page, each contract a ruled bar with its client, weekends marked in the day captions.
+constexpr int kBoardPrintDays = 31;
+constexpr int kBoardPrintRows = 26;
+ReportDocument buildBoardReport(const BoardData &board);
 
 // The work places of the vehicles, for the filter.
 QStringList boardWorkSpots(DbConnection &db, const LoginState &login);

@@ -4,6 +4,8 @@
 #include "TFmCarRentEdit.h"
 #include "data/DbError.h"
 #include "data/TDM.h"
+#include "reports/ReportOutput.h"
+#include "reports/SheetExport.h"
 #include "services/Settings.h"
 #include "ui/CloseScreen.h"
 #include "ui/DataGrid.h"
@@ -382,7 +384,11 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     auto *next = makeButton(QStringLiteral("BtnNextMonth"), QStringLiteral("다음 달 ▶"));
     auto *searchButton = makeButton(QStringLiteral("BtnSearch"), QStringLiteral("검 색(F2)"));
     auto *free = makeButton(QStringLiteral("BtnFree"), QStringLiteral("빈 차량 찾기(&R)"));
+    auto *print = makeButton(QStringLiteral("BtnPrint"), QStringLiteral("인 쇄(&P)"));
+    auto *excel = makeButton(QStringLiteral("BtnExcel"), QStringLiteral("엑셀 변환(&X)"));
     auto *close = makeButton(QStringLiteral("BtnClose"), QStringLiteral("종료(F12)"));
+    connect(print, &QPushButton::clicked, this, &TFmBoard::print);
+    connect(excel, &QPushButton::clicked, this, &TFmBoard::exportSheet);
     connect(previous, &QPushButton::clicked, this, [this] { shiftMonth(-1); });
     connect(next, &QPushButton::clicked, this, [this] { shiftMonth(1); });
     connect(searchButton, &QPushButton::clicked, this, &TFmBoard::search);
@@ -408,6 +414,8 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     row1->addWidget(next);
     row1->addWidget(searchButton);
     row1->addWidget(free);
+    row1->addWidget(print);
+    row1->addWidget(excel);
     row1->addStretch();
     row1->addWidget(close);
 
@@ -565,6 +573,28 @@ void TFmBoard::findFreeVehicles()
     dialog.EdText->setText(EdText->text());
     runFreeCars(dialog);
     if (!dialog.chosen.carNo.isEmpty()) newContract(dialog.chosen, dialog.from(), dialog.to());
+}
+
+bool TFmBoard::print()
+{
+    PrintRequest request;
+    request.rowCount = m_model->rowCount();
+    request.emptyMessage = QStringLiteral("보여 줄 차량이 없습니다.");
+    const BoardData board = m_model->board();
+    request.build = [board] { return buildBoardReport(board); };
+    return runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
+}
+
+QString TFmBoard::exportSheet()
+{
+    if (m_model->rowCount() == 0) {
+        m_ctx.prompt.message(QStringLiteral("보여 줄 차량이 없습니다."));
+        return QString();
+    }
+    const BoardData &board = m_model->board();
+    SheetExporter exporter(m_ctx.prompt, this);
+    if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
+    return exporter.run({QStringLiteral("배차 현황"), {boardSheet(board)}}, QStringLiteral("배차 현황"));
 }
 
 void TFmBoard::keyPressEvent(QKeyEvent *event)

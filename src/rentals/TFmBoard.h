@@ -98,6 +98,9 @@ public:
     // Enter / double-click: a bar opens its contract, empty days a new contract on them.
     void openCurrent();
     void findFreeVehicles();
+    // The board as shown, to the preview (print, PDF) and to a spreadsheet.
+    bool print();
+    QString exportSheet();
 
     BoardModel *model() const { return m_model; }
     BoardView *view() const { return m_view; }

@@ -4,9 +4,11 @@
 #include "rentals/TFmCarRentEdit.h"
 #include "services/Settings.h"
 #include "support/ScreenFixture.h"
+#include "support/Xlsx.h"
 #include "ui/Inputs.h"
 
 #include <QItemSelectionModel>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dovra;
@@ -203,4 +205,44 @@ TEST_F(Board, WindowOpensContractsAndNewRentals)
     w.show();
     w.refreshSoon();
     EXPECT_TRUE(QTest::qWaitFor([&] { return m->board().bars.size() == 2; }, 3000));
+}
+
+// The board printed (bars with their clients, a page per 31 days across and
+// 26 vehicles down, the company in the footer) and as a sheet (a column per
+// day, the client in its rented cells).
+TEST_F(Board, PrintAndSheetShowTheBoard)
+{
+    for (int i = 0; i < 30; ++i)
+        db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, USERNO) VALUES (?, '롤러', 'KIM')"), {QStringLiteral("대전%1").arg(i, 2, 10, QLatin1Char('0'))});
+    db().execute(QStringLiteral("INSERT INTO CARUSER (SANGHO) VALUES ('도브라 렌탈')"));
+    TFmBoard w(context());
+    w.setPeriod(d("2026-11-20"), d("2026-12-31")); // 42 days: two pages across
+    ASSERT_TRUE(w.search());
+    ASSERT_EQ(w.model()->rowCount(), 32);
+    ASSERT_TRUE(w.print());
+    ASSERT_EQ(output.shown.size(), 1);
+    const ReportDocument &doc = output.shown.first();
+    EXPECT_EQ(doc.pageCount(), 4); // 2 across × 2 down
+    QStringList texts;
+    for (const ReportItem &i : doc.page(1).items) texts << i.text; // the first days, the last vehicles (서울1가1)
+    EXPECT_TRUE(texts.contains(QStringLiteral("한빛건설")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("기간 : 2026-11-20 ~ 2026-12-20")));
+    QStringList footer;
+    for (const ReportItem &i : doc.page(3).items) footer << i.text;
+    EXPECT_TRUE(footer.contains(QStringLiteral("도브라 렌탈")));
+
+    QTemporaryDir dir;
+    prompt.fileAnswers = {dir.filePath(QStringLiteral("board.xlsx"))};
+    const QString path = w.exportSheet();
+    ASSERT_FALSE(path.isEmpty());
+    const auto sheet = test::readXlsx(path);
+    // Row 1: title; row 3: titles; the vehicles from row 4 (경기2나2 first, then 대전00…, 서울1가1 last).
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("D3")), QStringLiteral("11-20(금)"));
+    int seoulRow = 0;
+    for (int r = 4; r < 40; ++r)
+        if (sheet.cells.value(QStringLiteral("A%1").arg(r)) == QStringLiteral("서울1가1")) seoulRow = r;
+    ASSERT_GT(seoulRow, 0);
+    // 2026-12-01 is day 12 of the period: column O.
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("O%1").arg(seoulRow)), QStringLiteral("한빛건설"));
+    EXPECT_EQ(sheet.cells.value(QStringLiteral("N%1").arg(seoulRow)), QString());
 }
