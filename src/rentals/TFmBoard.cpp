@@ -188,10 +188,17 @@ void BoardView::paintEvent(QPaintEvent *event)
                 continue;
             }
             // The run of cells with the same content.
+            // A bar runs on through workshop days (marked below); a workshop span alone is its own run.
             int end = c;
             while (end + 1 <= lastCol && b.cells[r][end + 1].bar == cell.bar && b.cells[r][end + 1].other == cell.other &&
-                   b.cells[r][end + 1].workshop == cell.workshop)
+                   (cell.rented() || b.cells[r][end + 1].workshop == cell.workshop))
                 ++end;
+            if (cell.rented())
+                for (int w = c; w <= end; ++w)
+                    if (b.cells[r][w].workshop) {
+                        const QRect day = visualRect(board->index(r, w));
+                        p.fillRect(QRect(day.left() + 1, day.bottom() - 4, day.width() - 2, 4), kWorkshop.darker(130));
+                    }
             const QRect run = visualRect(board->index(r, c)).united(visualRect(board->index(r, end))).adjusted(3, 0, -2, 0);
             QString text;
             if (cell.clash()) text = QStringLiteral("겹침 ") + b.bars[cell.bar].client + QStringLiteral(" / ") + b.bars[cell.other].client;
@@ -364,6 +371,7 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
 
     EdText = new QLineEdit;
     EdText->setObjectName(QStringLiteral("EdText"));
+    EdText->setMinimumWidth(110);
     CbInUse = new QCheckBox(QStringLiteral("사용중인 차량만"));
     CbInUse->setObjectName(QStringLiteral("CbInUse"));
     CbInUse->setChecked(true);
@@ -413,9 +421,6 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     row1->addWidget(previous);
     row1->addWidget(next);
     row1->addWidget(searchButton);
-    row1->addWidget(free);
-    row1->addWidget(print);
-    row1->addWidget(excel);
     row1->addStretch();
     row1->addWidget(close);
 
@@ -428,12 +433,16 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     for (auto *l : {legend(kRented, QStringLiteral("임대 중")), legend(kFinished, QStringLiteral("계약완료")), legend(kOverdue, QStringLiteral("종료일 지남")),
                     legend(kClash, QStringLiteral("겹침")), legend(kWorkshop, QStringLiteral("정비")), legend(kToday, QStringLiteral("오늘"))})
         row2->addWidget(l);
-    row2->addSpacing(16);
-    row2->addWidget(new QLabel(QStringLiteral("막대에서 Enter·더블클릭: 계약 열기 / 빈 날(Shift+화살표로 기간 선택)에서: 임대 등록")));
     row2->addStretch();
+    row2->addWidget(free);
+    row2->addWidget(print);
+    row2->addWidget(excel);
+    auto *row3 = new QHBoxLayout;
+    row3->addWidget(new QLabel(QStringLiteral("막대에서 Enter·더블클릭: 계약 열기 / 빈 날(Shift+화살표로 기간 선택)에서: 임대 등록")));
+    row3->addStretch();
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("LbStatus"));
-    row2->addWidget(m_status);
+    row3->addWidget(m_status);
 
     m_model = new BoardModel(this);
     m_view = new BoardView;
@@ -443,6 +452,7 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row1);
     layout->addLayout(row2);
+    layout->addLayout(row3);
     layout->addWidget(m_view, 1);
     resize(1300, 640);
 
