@@ -216,4 +216,67 @@ SheetSection vehicleCostSheet(const DbRows &list)
     return s;
 }
 
+const QList<VehicleCostColumn> &utilisationColumns()
+{
+    static const QList<VehicleCostColumn> columns = {
+        {QStringLiteral("CARNO"), QStringLiteral("차량번호"), QStringLiteral("차량번호"), QString(), 1.3, false},
+        {QStringLiteral("CARNAME"), QStringLiteral("차명"), QStringLiteral("차명"), QString(), 1.3, false},
+        {QStringLiteral("RENTED"), QStringLiteral("임대일수"), QStringLiteral("임대일수"), QStringLiteral("#,0"), 0.8, false},
+        {QStringLiteral("DAYS"), QStringLiteral("기간 일수"), QStringLiteral("기간 일수"), QStringLiteral("#,0"), 0.8, false},
+        {QStringLiteral("RATE"), QStringLiteral("가동률(%)"), QStringLiteral("가동률(%)"), QStringLiteral("#,0.0"), 0.8, false},
+        {QStringLiteral("INCOME"), QStringLiteral("임대 수입"), QStringLiteral("임대 수입"), QStringLiteral("#,0"), 1.1, false},
+        {QStringLiteral("PERDAY"), QStringLiteral("일평균 수입"), QStringLiteral("일평균 수입"), QStringLiteral("#,0"), 1.0, false},
+    };
+    return columns;
+}
+
+DbRows utilisationTable(const QList<UtilisationRow> &rows, const QHash<QString, QString> &names)
+{
+    QList<UtilisationRow> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const UtilisationRow &a, const UtilisationRow &b) { return a.rate > b.rate; });
+    DbRows table;
+    for (const VehicleCostColumn &c : utilisationColumns()) table.columns << c.field;
+    // The rate with one decimal, as shown and printed.
+    const auto rate = [](double r) { return QVariant::fromValue(roundedTo(Money::fromDouble(r), 1)); };
+    for (const UtilisationRow &r : sorted)
+        table.appendRow({r.carNo, names.value(r.carNo), r.rentedDays, r.periodDays, rate(r.rate), QVariant::fromValue(r.income),
+                         QVariant::fromValue(r.incomePerDay)});
+    if (!rows.isEmpty()) {
+        const UtilisationRow fleet = fleetUtilisation(rows);
+        table.appendRow({QStringLiteral("전체"), QStringLiteral("%1대").arg(rows.size()), fleet.rentedDays, fleet.periodDays * qint64(rows.size()),
+                         rate(fleet.rate), QVariant::fromValue(fleet.income), QVariant::fromValue(fleet.incomePerDay)});
+    }
+    return table;
+}
+
+BandReportForm utilisationPrint(const QString &period, const QString &vehicleLabel)
+{
+    BandReportForm form;
+    form.title = QStringLiteral("차량별 가동률");
+    form.orientation = QPageLayout::Portrait;
+    form.headerLeft = {QStringLiteral("기간 : ") + period, vehicleLabel};
+    form.summary = false; // the fleet's line is the list's last row
+    for (const VehicleCostColumn &c : utilisationColumns())
+        form.columns.append({c.printTitle, c.field, c.printWidth,
+                             c.format.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter, c.format, false});
+    return form;
+}
+
+SheetSection utilisationSheet(const DbRows &list)
+{
+    SheetSection s;
+    s.title = QStringLiteral("차량별 가동률");
+    s.titleColumn = 3;
+    QStringList fields;
+    for (const VehicleCostColumn &c : utilisationColumns()) {
+        const bool number = !c.format.isEmpty();
+        s.columns.append({c.title, number, !number ? QString() : c.format == QLatin1String("#,0") ? QStringLiteral("#,##0") : c.format});
+        fields << c.field;
+    }
+    auto rows = std::make_shared<DbRows>(list);
+    s.rowCount = rows->size();
+    s.cell = [rows, fields](int r, int c) { return rows->value(r, fields[c]); };
+    return s;
+}
+
 } // namespace dovra

@@ -3,7 +3,9 @@
 #include "reports/ReportBuilders.h"
 #include "reports/SheetExport.h"
 
+#include <QHash>
 #include <QList>
+#include "VehicleCosts.h"
 
 namespace dovra {
 
@@ -58,5 +60,12 @@ struct VehicleCostColumn {
 const QList<VehicleCostColumn> &vehicleCostColumns();
 BandReportForm vehicleCostPrint(const QString &period, const QString &vehicleLabel, const QString &company);
 SheetSection vehicleCostSheet(const DbRows &rows);
+
+// Utilisation per vehicle: the list, its print and its sheet share one description.
+const QList<VehicleCostColumn> &utilisationColumns();
+// The rows as listed: highest rate first, the fleet's line last ("전체").
+DbRows utilisationTable(const QList<UtilisationRow> &rows, const QHash<QString, QString> &names);
+BandReportForm utilisationPrint(const QString &period, const QString &vehicleLabel);
+SheetSection utilisationSheet(const DbRows &rows);
 
 } // namespace dovra

@@ -232,10 +232,42 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     costLayout->addWidget(m_costGrid, 1);
     costLayout->addLayout(costButtons);
 
+    // Page 3: utilisation per vehicle.
+    auto *usePage = new QWidget;
+    m_useModel = new RowsModel(this);
+    QList<RowsModel::Column> useColumns;
+    for (const VehicleCostColumn &c : utilisationColumns()) {
+        if (c.format.isEmpty()) {
+            useColumns.append({c.field, c.title, {}});
+            continue;
+        }
+        useColumns.append({c.field, c.title, [format = c.format](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, format); },
+                           Qt::AlignRight | Qt::AlignVCenter});
+    }
+    m_useModel->setColumns(useColumns);
+    auto *useGrid = new DataGrid;
+    useGrid->setObjectName(QStringLiteral("GridUtilisation"));
+    useGrid->setModel(m_useModel);
+    auto *useCalc = makeButton(QStringLiteral("BtnUseCalc"), QStringLiteral("계산하기"));
+    auto *usePreview = makeButton(QStringLiteral("BtnUsePreview"), QStringLiteral("미리 보기"));
+    auto *useExcel = makeButton(QStringLiteral("BtnUseExcel"), QStringLiteral("엑셀 변환"));
+    connect(useCalc, &QPushButton::clicked, this, &TFmCarFeeCalc::calculateUtilisation);
+    connect(usePreview, &QPushButton::clicked, this, &TFmCarFeeCalc::previewUtilisation);
+    connect(useExcel, &QPushButton::clicked, this, &TFmCarFeeCalc::exportUtilisation);
+    auto *useButtons = new QHBoxLayout;
+    for (QPushButton *b : {useCalc, usePreview, useExcel}) useButtons->addWidget(b);
+    useButtons->addStretch();
+    auto *useLayout = new QVBoxLayout(usePage);
+    useLayout->addWidget(new QLabel(QStringLiteral("기간 동안 차량별 임대일수(계약이 겹친 날은 하루로), 가동률(임대일수 ÷ 기간 일수), "
+                                                   "임대 수입(기간 안의 일수 몫)과 일평균 수입. 가동률 높은 순, 마지막 줄은 전체")));
+    useLayout->addWidget(useGrid, 1);
+    useLayout->addLayout(useButtons);
+
     auto *tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("StatisticsPages"));
     tabs->addTab(outputPage, QStringLiteral("출력물"));
     tabs->addTab(costPage, QStringLiteral("차량별 손익"));
+    tabs->addTab(usePage, QStringLiteral("차량별 가동률"));
 
     auto *shared = new QHBoxLayout;
     shared->addWidget(periodBox, 1);

@@ -65,6 +65,11 @@ public:
     bool previewCosts();
     QString exportCosts();
     bool showChart();
+    // Utilisation per vehicle over the period (its own page): list, preview, sheet.
+    bool calculateUtilisation();
+    const DbRows &utilisationRows() const;
+    bool previewUtilisation();
+    QString exportUtilisation();
     // Shows the chart window (tests replace it).
     std::function<void(CostChart &)> runChart;
 
@@ -91,6 +96,7 @@ private:
     QPushButton *btnPreview;
     VehicleLookup *m_vehicles;
     NamePicker *m_repairTexts, *m_shops, *m_stations, *m_items;
+    RowsModel *m_useModel = nullptr;
     RowsModel *m_costModel;
     DataGrid *m_costGrid;
     bool m_centred = false;

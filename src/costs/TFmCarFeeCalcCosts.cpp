@@ -153,4 +153,57 @@ bool TFmCarFeeCalc::showChart()
     return true;
 }
 
+bool TFmCarFeeCalc::calculateUtilisation()
+{
+    if (!probe() || !periodAndVehicleOk()) return false;
+    const QString fromText = DeGiGan1->dateText().trimmed(), toText = DeGiGan2->dateText().trimmed();
+    const QString one = RgCar->checkedId() == 1 ? QStringLiteral(" and A.CarNo=") + QuotedText(EdCarNo->text()) : QString();
+    QStringList cars;
+    QHash<QString, QString> names;
+    QList<RentalRecord> rentals;
+    try {
+        DbConnection &db = m_ctx.dm.AdoConnR;
+        const DbRows vehicles = db.query(QStringLiteral("select A.CarNo, A.CarName from Car A where 1=1") + one +
+                                         m_ctx.login.ownRowsFilter(QStringLiteral("A.userno")) + QStringLiteral(" order by A.CarNo"));
+        for (int r = 0; r < vehicles.size(); ++r) {
+            cars << vehicles.text(r, QStringLiteral("CARNO"));
+            names.insert(cars.last(), vehicles.text(r, QStringLiteral("CARNAME")));
+        }
+        const DbRows contracts = db.query(QStringLiteral("select A.CarNo, A.StartDay, A.EndDay, A.PayKeum from CarRent A where A.EndDay>=?"
+                                                         " and A.StartDay<=?") + one,
+                                          {fromText, toText});
+        for (int r = 0; r < contracts.size(); ++r)
+            rentals.append({contracts.text(r, QStringLiteral("CARNO")), contracts.text(r, QStringLiteral("STARTDAY")),
+                            contracts.text(r, QStringLiteral("ENDDAY")), contracts.money(r, QStringLiteral("PAYKEUM"))});
+    } catch (const DbError &e) {
+        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.\n\n") + e.message());
+        return false;
+    }
+    m_useModel->setRows(utilisationTable(utilisation(cars, rentals, fromText, toText), names));
+    if (cars.isEmpty()) m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
+    return !cars.isEmpty();
+}
+
+const DbRows &TFmCarFeeCalc::utilisationRows() const
+{
+    return m_useModel->rows();
+}
+
+bool TFmCarFeeCalc::previewUtilisation()
+{
+    if (!calculateUtilisation()) return false;
+    ReportDocument doc = buildBandReport(utilisationPrint(periodLabel(), vehicleLabel()), DbRowsSource(m_useModel->rows()));
+    doc.addPageFooters(reportCompanyName(m_ctx.dm));
+    m_ctx.reports.preview(doc);
+    return true;
+}
+
+QString TFmCarFeeCalc::exportUtilisation()
+{
+    if (!calculateUtilisation()) return QString();
+    SheetExporter exporter(m_ctx.prompt, this);
+    if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
+    return exporter.run({QStringLiteral("차량별 가동률"), {utilisationSheet(m_useModel->rows())}}, QStringLiteral("차량별 가동률"));
+}
+
 } // namespace dovra

@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QVector>
+
+#include <algorithm>
 
 namespace dovra {
 
@@ -109,6 +112,56 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
         row.margin = row.income - row.total;
     }
     return out;
+}
+
+QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<RentalRecord> &rentals, const QString &from, const QString &to)
+{
+    const QDate a = day(from), b = day(to);
+    const int days = a.isValid() && b.isValid() && a <= b ? int(a.daysTo(b)) + 1 : 0;
+    QHash<QString, int> rowOf;
+    QList<UtilisationRow> out;
+    QList<QVector<bool>> covered;
+    for (const QString &car : carNos) {
+        if (rowOf.contains(car)) continue;
+        rowOf.insert(car, int(out.size()));
+        UtilisationRow r;
+        r.carNo = car;
+        r.periodDays = days;
+        out.append(r);
+        covered.append(QVector<bool>(days, false));
+    }
+    if (days > 0)
+        for (const RentalRecord &c : rentals) {
+            const auto row = rowOf.constFind(c.carNo);
+            if (row == rowOf.constEnd() || c.end < from || c.start > to) continue;
+            const QDate s = day(c.start), e = day(c.end);
+            if (!s.isValid() || !e.isValid() || e < s) continue;
+            out[*row].income += incomeInDays(c, a, b);
+            const QDate first = std::max(s, a), last = std::min(e, b);
+            for (qint64 d = a.daysTo(first); d <= a.daysTo(last); ++d) covered[*row][int(d)] = true;
+        }
+    for (int i = 0; i < out.size(); ++i) {
+        UtilisationRow &r = out[i];
+        r.rentedDays = int(std::count(covered[i].begin(), covered[i].end(), true));
+        r.rate = days > 0 ? 100.0 * r.rentedDays / days : 0;
+        if (r.rentedDays > 0) r.incomePerDay = roundedTo(Money::fromTicks(r.income.ticks() / r.rentedDays), 0);
+    }
+    return out;
+}
+
+UtilisationRow fleetUtilisation(const QList<UtilisationRow> &rows)
+{
+    UtilisationRow fleet;
+    qint64 available = 0;
+    for (const UtilisationRow &r : rows) {
+        fleet.rentedDays += r.rentedDays;
+        fleet.income += r.income;
+        available += r.periodDays;
+        fleet.periodDays = r.periodDays;
+    }
+    fleet.rate = available > 0 ? 100.0 * fleet.rentedDays / available : 0;
+    if (fleet.rentedDays > 0) fleet.incomePerDay = roundedTo(Money::fromTicks(fleet.income.ticks() / fleet.rentedDays), 0);
+    return fleet;
 }
 
 QList<MonthCosts> monthlyCosts(const QList<CostRecord> &records, const QString &from, const QString &to)

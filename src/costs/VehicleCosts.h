@@ -47,6 +47,22 @@ Money incomeInPeriod(const RentalRecord &rental, const QString &from, const QStr
 QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRecord> &records, const QList<RentalRecord> &rentals,
                                    const QString &from, const QString &to);
 
+// Utilisation of each vehicle over [from, to]: days under at least one
+// contract (a day counted once however many contracts cover it), that share
+// of the period's days, the contracts' income apportioned by days (as the
+// costs per vehicle do), and income per rented day.
+struct UtilisationRow {
+    QString carNo;
+    int rentedDays = 0;
+    int periodDays = 0;
+    double rate = 0;      // percent
+    Money income;
+    Money incomePerDay;   // whole won; 0 without rented days
+};
+QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<RentalRecord> &rentals, const QString &from, const QString &to);
+// The fleet's line: rented days and income summed, the rate over every vehicle's days.
+UtilisationRow fleetUtilisation(const QList<UtilisationRow> &rows);
+
 // The costs of each month of [from, to], every month listed (empty ones with 0).
 struct MonthCosts {
     QString month; // "YYYY-MM"

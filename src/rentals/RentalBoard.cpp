@@ -246,43 +246,4 @@ QStringList boardWorkSpots(DbConnection &db, const LoginState &login)
     return out;
 }
 
-QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<UtilisationContract> &contracts, const QString &fromText,
-                                  const QString &toText)
-{
-    const QDate from = dayOf(fromText), to = dayOf(toText);
-    const int days = from.isValid() && to.isValid() && from <= to ? int(from.daysTo(to)) + 1 : 0;
-    QHash<QString, int> rowOf;
-    QList<UtilisationRow> out;
-    QList<QVector<bool>> covered;
-    for (const QString &car : carNos) {
-        if (rowOf.contains(car)) continue;
-        rowOf.insert(car, int(out.size()));
-        UtilisationRow r;
-        r.carNo = car;
-        r.periodDays = days;
-        out.append(r);
-        covered.append(QVector<bool>(days, false));
-    }
-    for (const UtilisationContract &c : contracts) {
-        const auto row = rowOf.constFind(c.carNo);
-        const QDate s = dayOf(c.start), e = dayOf(c.end);
-        if (row == rowOf.constEnd() || !s.isValid() || !e.isValid() || e < s || days == 0) continue;
-        if (e < from || s > to) continue;
-        // The amount spread evenly over the contract's days, the period's share of it.
-        const qint64 all = s.daysTo(e) + 1;
-        const QDate first = std::max(s, from), last = std::min(e, to);
-        const qint64 within = first.daysTo(last) + 1;
-        const long double share = static_cast<long double>(c.amount.ticks()) * within / all;
-        out[*row].income += roundedTo(Money::fromTicks(static_cast<int64_t>(share >= 0 ? share + 0.5L : share - 0.5L)), 0);
-        for (qint64 d = from.daysTo(first); d <= from.daysTo(last); ++d) covered[*row][int(d)] = true;
-    }
-    for (int i = 0; i < out.size(); ++i) {
-        UtilisationRow &r = out[i];
-        r.rentedDays = int(std::count(covered[i].begin(), covered[i].end(), true));
-        r.rate = days > 0 ? 100.0 * r.rentedDays / days : 0;
-        if (r.rentedDays > 0) r.incomePerDay = roundedTo(Money::fromTicks(r.income.ticks() / r.rentedDays), 0);
-    }
-    return out;
-}
-
 } // namespace dovra

@@ -90,23 +90,4 @@ ReportDocument buildBoardReport(const BoardData &board);
 // The work places of the vehicles, for the filter.
 QStringList boardWorkSpots(DbConnection &db, const LoginState &login);
 
-// Utilisation of each vehicle over [from, to]: days under at least one
-// contract (a day counted once), that share of the period's days, the
-// contracts' income apportioned by days, and income per rented day.
-struct UtilisationRow {
-    QString carNo;
-    int rentedDays = 0;
-    int periodDays = 0;
-    double rate = 0;      // percent
-    Money income;
-    Money incomePerDay;   // whole won; 0 without rented days
-};
-struct UtilisationContract {
-    QString carNo;
-    QString start, end;   // "YYYY-MM-DD", inclusive
-    Money amount;
-};
-QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<UtilisationContract> &contracts, const QString &from,
-                                  const QString &to);
-
 } // namespace dovra

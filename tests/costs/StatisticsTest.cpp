@@ -332,6 +332,33 @@ TEST(VehicleCosts, OnePassGivesTheSameFiguresAsVehicleByVehicle)
     }
 }
 
+TEST(VehicleCosts, UtilisationCountsEachDayOnce)
+{
+    const QList<RentalRecord> contracts = {
+        {QStringLiteral("A"), QStringLiteral("2024-01-25"), QStringLiteral("2024-02-05"), Money::fromWon(1200000)}, // 12 days, 5 in February
+        {QStringLiteral("A"), QStringLiteral("2024-02-04"), QStringLiteral("2024-02-10"), Money::fromWon(700000)},  // overlaps 02-04..05
+        {QStringLiteral("B"), QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29"), Money::fromWon(50000)},   // a leap day alone
+        {QStringLiteral("B"), QStringLiteral("2024-02-20"), QStringLiteral("2024-03-10"), Money::fromWon(2000000)}, // 20 days, 10 in February
+    };
+    const QList<UtilisationRow> rows =
+        utilisation({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, contracts, QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].periodDays, 29);
+    EXPECT_EQ(rows[0].rentedDays, 10); // 02-01..02-10, the overlap counted once
+    EXPECT_NEAR(rows[0].rate, 100.0 * 10 / 29, 1e-9);
+    EXPECT_EQ(rows[0].income, Money::fromWon(500000 + 700000));
+    EXPECT_EQ(rows[0].incomePerDay, Money::fromWon(120000));
+    EXPECT_EQ(rows[1].rentedDays, 10); // 02-20..02-29
+    EXPECT_EQ(rows[1].income, Money::fromWon(50000 + 1000000));
+    EXPECT_EQ(rows[2].rentedDays, 0);
+    EXPECT_EQ(rows[2].incomePerDay, Money());
+    const UtilisationRow fleet = fleetUtilisation(rows);
+    EXPECT_EQ(fleet.rentedDays, 20);
+    EXPECT_NEAR(fleet.rate, 100.0 * 20 / (3 * 29), 1e-9);
+    EXPECT_EQ(fleet.income, Money::fromWon(2250000));
+    EXPECT_EQ(fleet.incomePerDay, Money::fromWon(112500));
+}
+
 TEST_F(Statistics, CostPageChartAndExport)
 {
     db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2024-03-01', '2024-03-31', '가1', 0, 3100000)"));
@@ -373,4 +400,49 @@ TEST_F(Statistics, CostPageChartAndExport)
     EXPECT_TRUE(x.cells.values().contains(QStringLiteral("차량별 비용 및 손익 현황")));
     EXPECT_TRUE(x.cells.values().contains(QStringLiteral("3100000")));
     for (const char *title : {"주행거리(km)", "주유량(ℓ)", "연비(km/ℓ)"}) EXPECT_TRUE(x.cells.values().contains(QString::fromUtf8(title))) << title;
+}
+
+// The utilisation page: each vehicle's rented days (overlaps once), rate,
+// income and income per day, highest rate first, the fleet's line last;
+// a user who sees only their own rows gets only their vehicles; print and sheet.
+TEST_F(Statistics, UtilisationPageSortsAndTotals)
+{
+    for (const char *sql : {"INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2024-02-20', '2024-03-10', '나2', 0, 2000000)",
+                            "INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2024-03-05', '2024-03-12', '나2', 0, 800000)",
+                            "INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2024-03-31', '2024-03-31', '가1', 0, 90000)"})
+        db().execute(QString::fromUtf8(sql));
+    auto w = open(0);
+    ASSERT_TRUE(w->calculateUtilisation());
+    const DbRows &rows = w->utilisationRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.text(0, QStringLiteral("CARNO")), QStringLiteral("나2")); // 12 days of 31 first
+    EXPECT_EQ(rows.integer(0, QStringLiteral("RENTED")), 12);
+    EXPECT_EQ(rows.money(0, QStringLiteral("RATE")), *Money::parse(QStringLiteral("38.7")));
+    EXPECT_EQ(rows.money(0, QStringLiteral("INCOME")), Money::fromWon(1000000 + 800000)); // 10 of 20 days, then all 8
+    EXPECT_EQ(rows.money(0, QStringLiteral("PERDAY")), Money::fromWon(150000));
+    EXPECT_EQ(rows.text(1, QStringLiteral("CARNO")), QStringLiteral("가1"));
+    EXPECT_EQ(rows.integer(1, QStringLiteral("RENTED")), 1);
+    EXPECT_EQ(rows.text(2, QStringLiteral("CARNO")), QStringLiteral("전체"));
+    EXPECT_EQ(rows.integer(2, QStringLiteral("RENTED")), 13);
+    EXPECT_EQ(rows.integer(2, QStringLiteral("DAYS")), 62);
+    EXPECT_EQ(rows.money(2, QStringLiteral("RATE")), *Money::parse(QStringLiteral("21.0")));
+    EXPECT_EQ(rows.money(2, QStringLiteral("INCOME")), Money::fromWon(1890000));
+
+    ASSERT_TRUE(w->previewUtilisation());
+    ASSERT_EQ(output.shown.size(), 1);
+    QStringList printed;
+    for (const ReportItem &i : output.shown[0].pages[0].items) printed << i.text;
+    EXPECT_TRUE(printed.contains(QStringLiteral("38.7"))) << printed.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1,890,000")));
+    QTemporaryDir dir;
+    prompt.fileAnswers = {dir.filePath(QStringLiteral("use.xlsx"))};
+    const QString path = w->exportUtilisation();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(test::readXlsx(path).cells.value(QStringLiteral("A6")), QStringLiteral("전체"));
+
+    login = test::loginAs(LoginState::gradeC(), QStringLiteral("KIM"));
+    auto own = open(0);
+    ASSERT_TRUE(own->calculateUtilisation());
+    ASSERT_EQ(own->utilisationRows().size(), 2); // 가1 and its fleet line
+    EXPECT_EQ(own->utilisationRows().text(0, QStringLiteral("CARNO")), QStringLiteral("가1"));
 }

@@ -71,28 +71,6 @@ TEST(RentalBoard, DaySpansClashesAndWorkshop)
     EXPECT_EQ(free, QStringList({QStringLiteral("B")})); // A is in the workshop on the 15th
 }
 
-TEST(RentalBoard, UtilisationCountsEachDayOnce)
-{
-    const QList<UtilisationContract> contracts = {
-        {QStringLiteral("A"), QStringLiteral("2024-01-25"), QStringLiteral("2024-02-05"), Money::fromWon(1200000)}, // 12 days, 5 in February
-        {QStringLiteral("A"), QStringLiteral("2024-02-04"), QStringLiteral("2024-02-10"), Money::fromWon(700000)},  // overlaps 02-04..05
-        {QStringLiteral("B"), QStringLiteral("2024-02-29"), QStringLiteral("2024-02-29"), Money::fromWon(50000)},   // a leap day alone
-        {QStringLiteral("B"), QStringLiteral("2024-02-20"), QStringLiteral("2024-03-10"), Money::fromWon(2000000)}, // 20 days, 10 in February
-    };
-    const QList<UtilisationRow> rows =
-        utilisation({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, contracts, QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29"));
-    ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].periodDays, 29);
-    EXPECT_EQ(rows[0].rentedDays, 10); // 02-01..02-10, the overlap counted once
-    EXPECT_NEAR(rows[0].rate, 100.0 * 10 / 29, 1e-9);
-    EXPECT_EQ(rows[0].income, Money::fromWon(500000 + 700000));
-    EXPECT_EQ(rows[0].incomePerDay, Money::fromWon(120000));
-    EXPECT_EQ(rows[1].rentedDays, 10); // 02-20..02-29
-    EXPECT_EQ(rows[1].income, Money::fromWon(50000 + 1000000));
-    EXPECT_EQ(rows[2].rentedDays, 0);
-    EXPECT_EQ(rows[2].incomePerDay, Money());
-}
-
 class Board : public test::ScreenFixture {
 protected:
     void SetUp() override
