@@ -19,6 +19,7 @@
 #include "rentals/RentalLists.h"
 #include "rentals/ClientRegister.h"
 #include "rentals/TFmBusiness.h"
+#include "rentals/TFmBoard.h"
 #include "rentals/TfmTotalRent.h"
 #include "services/LoginState.h"
 #include "ui/DataGrid.h"
@@ -488,8 +489,35 @@ int fuelDay(const QString &folder, const char *day)
     return 0;
 }
 
+int boardWork(const QString &folder)
+{
+    Screen s(folder);
+    TFmBoard w(s.context());
+    w.resize(1300, 700);
+    w.show();
+    QCoreApplication::processEvents();
+    w.setPeriod(QDate(2025, 1, 1), QDate(2025, 4, 2)); // 92 days
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    if (!w.search()) return 1;
+    w.view()->viewport()->repaint();
+    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, w.model()->rowCount());
+    return 0;
+}
+
 int one(const QString &work, const QString &folder)
 {
+    if (work == QLatin1String("board")) return boardWork(folder);
+    if (work == QLatin1String("board-floor"))
+        return rawFetch(folder,
+                        std::vector<QByteArray>{QByteArray("Select CarNo, CarName, Load, WorkSpot, CarSaYong From Car Where 1=1 "
+                                                           "and ((CarSaYong='\xbb\xe7\xbf\xeb') or (CarSaYong is null)) Order By CarNo"),
+                                                QByteArray("Select SEQNO, CarNo, StartDay, EndDay, EnterName, ExpChk From CarRent "
+                                                           "Where StartDay<='2025-04-02' and EndDay>='2025-01-01'")},
+                        -1) >= 0
+                   ? 0
+                   : 1;
     const QString year = QStringLiteral("2025-01-01"), end = QStringLiteral("2025-12-31"), sixFrom = QStringLiteral("2021-01-01"),
                   sixTo = QStringLiteral("2026-12-31");
     if (work == QLatin1String("stats-1y")) return statistics(folder, year, end);
@@ -604,6 +632,7 @@ int all(const QString &folder, int rounds)
         {"costs per vehicle, 6 years, all vehicles", "stats-6y", "stats-6y-floor", false},
         {"fuel day list, a typical day", "fuel-day", "fuel-day-floor", false},
         {"fuel day list, a day of ~1 900 rows", "fuel-busy", "fuel-busy-floor", false},
+        {"availability board, 2 000 vehicles x 92 days", "board", "board-floor", false},
     };
     std::printf("%-44s %10s %10s %8s %8s %9s %9s %9s %6s\n", "work", "ms", "floor ms", "min x", "median x", "extra MB", "floor MB",
                 "peak MB", "load");

@@ -100,10 +100,14 @@ BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from
                                       {b, a});
     QList<BoardBar> bars;
     bars.reserve(contracts.size());
+    // By column number, found once: a busy period holds thousands of contracts.
+    const int seq = contracts.columnIndex(QStringLiteral("SEQNO")), car = contracts.columnIndex(QStringLiteral("CARNO")),
+              client = contracts.columnIndex(QStringLiteral("ENTERNAME")), start = contracts.columnIndex(QStringLiteral("STARTDAY")),
+              end = contracts.columnIndex(QStringLiteral("ENDDAY")), done = contracts.columnIndex(QStringLiteral("EXPCHK"));
     for (int i = 0; i < contracts.size(); ++i)
-        bars.append({contracts.integer(i, QStringLiteral("SEQNO")), contracts.text(i, QStringLiteral("CARNO")),
-                     contracts.text(i, QStringLiteral("ENTERNAME")).trimmed(), dayOf(contracts.text(i, QStringLiteral("STARTDAY"))),
-                     dayOf(contracts.text(i, QStringLiteral("ENDDAY"))), contracts.integer(i, QStringLiteral("EXPCHK")) == 1, false});
+        bars.append({valueInteger(contracts.value(i, seq)), valueText(contracts.value(i, car)), valueText(contracts.value(i, client)).trimmed(),
+                     dayOf(valueText(contracts.value(i, start))), dayOf(valueText(contracts.value(i, end))),
+                     valueInteger(contracts.value(i, done)) == 1, false});
     QList<WorkshopStay> stays;
     if (workshop) {
         // An exit day left empty ("-  -") sorts below every date: the entry day alone counts then.
