@@ -10,7 +10,9 @@
 #include <QTime>
 #include <cstring>
 #include <firebird/Interface.h>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace Firebird;
@@ -599,6 +601,129 @@ std::unique_ptr<FbCursor> FbDatabase::openCursor(const QString &sql, const QVari
     }
     m_cursors.append(cursor.get());
     return cursor;
+}
+
+// ---------------------------------------------------------------- events
+
+struct FbEventWatch::Impl : IEventCallbackImpl<FbEventWatch::Impl, CheckStatusWrapper> {
+    QStringList names;
+    std::vector<unsigned char> request; // the event parameter block with the counts last seen
+    std::vector<unsigned char> latest;  // the newest delivery
+    bool delivered = false;
+    bool baseline = true;               // the first delivery only tells the counts so far
+    std::mutex lock;
+    std::function<void()> notify;
+    IAttachment *attachment = nullptr;
+    IEvents *events = nullptr;
+    std::atomic<int> refs{1};
+
+    void addRef() override { ++refs; }
+    int release() override
+    {
+        if (--refs == 0) {
+            delete this;
+            return 0;
+        }
+        return 1;
+    }
+    void eventCallbackFunction(unsigned length, const unsigned char *buffer) override
+    {
+        if (length == 0 || !buffer) return; // cancelled
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            latest.assign(buffer, buffer + length);
+            delivered = true;
+        }
+        if (notify) notify();
+    }
+    void queue()
+    {
+        Status st;
+        if (events) {
+            events->release();
+            events = nullptr;
+        }
+        events = attachment->queEvents(&st.wrap, this, unsigned(request.size()), request.data());
+    }
+    // The counts of a parameter block, in the order of the names.
+    static std::vector<quint32> counts(const std::vector<unsigned char> &epb)
+    {
+        std::vector<quint32> out;
+        size_t at = 1;
+        while (at < epb.size()) {
+            const size_t length = epb[at++];
+            at += length;
+            if (at + 4 > epb.size()) break;
+            out.push_back(quint32(epb[at]) | quint32(epb[at + 1]) << 8 | quint32(epb[at + 2]) << 16 | quint32(epb[at + 3]) << 24);
+            at += 4;
+        }
+        return out;
+    }
+};
+
+FbEventWatch::~FbEventWatch()
+{
+    if (!d) return;
+    if (d->events) {
+        CheckStatusWrapper st(master()->getStatus());
+        d->events->cancel(&st);
+        st.dispose();
+        d->events->release();
+        d->events = nullptr;
+    }
+    d->notify = nullptr;
+    d->release();
+}
+
+QStringList FbEventWatch::fired()
+{
+    QStringList out;
+    if (!d) return out;
+    std::vector<unsigned char> latest;
+    {
+        std::lock_guard<std::mutex> hold(d->lock);
+        if (!d->delivered) return out;
+        latest.swap(d->latest);
+        d->delivered = false;
+    }
+    if (latest.size() == d->request.size()) {
+        const std::vector<quint32> before = Impl::counts(d->request), now = Impl::counts(latest);
+        if (!d->baseline)
+            for (size_t i = 0; i < now.size() && i < before.size() && i < size_t(d->names.size()); ++i)
+                if (now[i] != before[i]) out << d->names[int(i)];
+        d->request = latest;
+    }
+    d->baseline = false;
+    try {
+        d->queue();
+    } catch (const FbException &e) {
+        throw toError(e.getStatus());
+    }
+    return out;
+}
+
+std::unique_ptr<FbEventWatch> FbDatabase::watchEvents(const QStringList &names, std::function<void()> notify)
+{
+    if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
+    std::unique_ptr<FbEventWatch> watch(new FbEventWatch);
+    watch->d = new FbEventWatch::Impl;
+    FbEventWatch::Impl &d = *watch->d;
+    d.names = names;
+    d.notify = std::move(notify);
+    d.attachment = m_attachment;
+    d.request.push_back(1); // EPB_version1
+    for (const QString &name : names) {
+        const QByteArray bytes = name.toLatin1().left(255);
+        d.request.push_back(static_cast<unsigned char>(bytes.size()));
+        d.request.insert(d.request.end(), bytes.begin(), bytes.end());
+        for (int i = 0; i < 4; ++i) d.request.push_back(0);
+    }
+    try {
+        d.queue();
+    } catch (const FbException &e) {
+        fail(e.getStatus());
+    }
+    return watch;
 }
 
 } // namespace dovra

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace Firebird {
@@ -47,6 +48,25 @@ private:
     bool m_lost = false;
 };
 
+// A watch over named events posted on a database (POST_EVENT in a trigger,
+// delivered when the posting transaction commits). notify is called on
+// Firebird's own thread whenever a delivery arrives; fired(), on the
+// watcher's thread, tells which names were posted since the last call and
+// asks for the next delivery. Destroy it before its attachment goes.
+class FbEventWatch {
+public:
+    ~FbEventWatch();
+    FbEventWatch(const FbEventWatch &) = delete;
+    FbEventWatch &operator=(const FbEventWatch &) = delete;
+    QStringList fired();
+
+private:
+    friend class FbDatabase;
+    struct Impl;
+    FbEventWatch() = default;
+    Impl *d = nullptr;
+};
+
 // One attachment to a Firebird database through Firebird's own C++ interface.
 // Text crosses this boundary as CP949 bytes: every statement text and text
 // parameter is encoded, every text column decoded. Statements outside an
@@ -83,6 +103,8 @@ public:
     ExecResult execute(const QString &sql, const QVariantList &params = {});
     // Opens a SELECT for reading its rows a batch at a time.
     std::unique_ptr<FbCursor> openCursor(const QString &sql, const QVariantList &params = {});
+    // Asks to be told of the named events (ASCII names, at most 255 bytes each). Throws DbError.
+    std::unique_ptr<FbEventWatch> watchEvents(const QStringList &names, std::function<void()> notify);
 
 private:
     friend class FbCursor;

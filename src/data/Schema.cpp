@@ -1,4 +1,5 @@
 #include "Schema.h"
+#include "DbEvents.h"
 
 #include "FbDatabase.h"
 #include "SqlText.h"
@@ -289,9 +290,26 @@ bool runAll(DbConnection &db, const FailureReport &report, const QList<UpgradeIt
 }
 } // namespace
 
+void ensureEventTriggers(DbConnection &db)
+{
+    for (const QString &table : DbEvents::tables()) {
+        const QString name = QStringLiteral("DOVRA_EV_") + table;
+        try {
+            if (db.query(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=?"), {table}).isEmpty()) continue;
+            if (!db.query(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME=?"), {name}).isEmpty()) continue;
+            db.execute(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS BEGIN POST_EVENT '%3'; END")
+                           .arg(name, table, DbEvents::eventName(table)));
+        } catch (const DbError &) {
+            // Without its trigger a table is only not watched; the program works on.
+        }
+    }
+}
+
 bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report)
 {
-    return runAll(db, report, mainWindowItems());
+    const bool ok = runAll(db, report, mainWindowItems());
+    ensureEventTriggers(db);
+    return ok;
 }
 
 bool upgradeAtRentalScreen(DbConnection &db, const FailureReport &report)

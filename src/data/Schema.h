@@ -49,6 +49,9 @@ extern const QString kSaveErrorMessage;
 // item failed (the caller then skips the rest of its creation steps).
 QList<UpgradeItem> mainWindowItems();   // CARRENT.ENTERNAME, CARNAME, EXPCHK
 bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report);
+// The triggers that post each listed table's event on every change (see
+// DbEvents); added where missing, silently skipped where they cannot be.
+void ensureEventTriggers(DbConnection &db);
 bool upgradeAtRentalScreen(DbConnection &db, const FailureReport &report); // CARRENT table, then the three columns
 bool upgradeAtClientScreen(DbConnection &db, const FailureReport &report); // BUSINESS photo columns
 bool upgradeAtClientMemo(DbConnection &db, const FailureReport &report);   // BIZMEMO

@@ -24,10 +24,12 @@ void DbConnection::connect()
 {
     m_target = m_beforeConnect();
     m_db.attach(m_target.database, TDM::serverUser(), TDM::serverPassword(), m_target.engine);
+    if (attachedHook) attachedHook();
 }
 
 void DbConnection::disconnect() noexcept
 {
+    if (detachingHook) detachingHook();
     m_db.detach();
 }
 
@@ -38,11 +40,14 @@ void DbConnection::ensureOpen()
 
 void DbConnection::forgetIfLost(const DbError &error) noexcept
 {
-    if (error.connectionLost()) m_db.detach();
+    if (!error.connectionLost()) return;
+    if (detachingHook) detachingHook();
+    m_db.detach();
 }
 
 void DbConnection::reattach()
 {
+    if (detachingHook) detachingHook();
     m_db.detach();
     connect();
     ++m_reconnects;

@@ -65,6 +65,10 @@ public:
         int retryMs = 1000;
         std::function<void(bool)> waiting;
     } lostCommitWait;
+    // Told after the connection attached (also after a reconnect) and before
+    // it detaches: the event listener follows it.
+    std::function<void()> attachedHook;
+    std::function<void()> detachingHook;
     // Told when a save could not be found or ruled out within the bound: the
     // program reads the open lists again once the server answers.
     std::function<void()> saveUncertain;

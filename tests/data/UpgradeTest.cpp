@@ -1,4 +1,5 @@
 #include "data/DbError.h"
+#include "data/DbEvents.h"
 #include "data/Schema.h"
 #include "support/OldRelease.h"
 #include "support/TestInstall.h"
@@ -55,7 +56,10 @@ TEST_F(OldDatabase, MainWindowAddsTheThreeColumnsOnceAndKeepsEveryRowByteForByte
     for (const char *c : {"ENTERNAME", "CARNAME", "EXPCHK"})
         EXPECT_TRUE(Schema::columnExists(db(), QStringLiteral("CARRENT"), QLatin1String(c))) << c;
     EXPECT_FALSE(db().query(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'CARRENT_ENTERN'")).isEmpty());
-    EXPECT_EQ(ddl().size(), 4);
+    // The three columns with their index, and a trigger posting each listed table's event.
+    const QStringList triggers = ddl().filter(QStringLiteral("CREATE TRIGGER DOVRA_EV_"));
+    EXPECT_EQ(triggers.size(), DbEvents::tables().size());
+    EXPECT_EQ(ddl().size() - triggers.size(), 4);
 
     // The windows' own items: client photo columns, memo and photo tables, rentals.
     EXPECT_TRUE(Schema::upgradeAtClientScreen(db(), messagesTo(prompt)));
