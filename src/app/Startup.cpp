@@ -145,6 +145,8 @@ int Startup::start()
         return outcome == TFmLogIn::Outcome::Emergency ? 1 : 0;
     }
     m_main->setLogin(login.state());
+    // Saves on other PCs reach the open lists from now on.
+    m_main->followSavesElsewhere();
 
     // The alarm scan of the logged-in user's due alarms.
     if (alarmScan) alarmScan(*m_dm, login.state(), *m_main);

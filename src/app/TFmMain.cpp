@@ -1,4 +1,6 @@
 #include "TFmMain.h"
+#include "data/DbEvents.h"
+#include "services/Refreshable.h"
 #include "TFmMainTexts.h"
 
 #include "admin/BackupService.h"
@@ -467,8 +469,34 @@ bool TFmMain::otherWindowsOpen() const
     return false;
 }
 
+void TFmMain::followSavesElsewhere()
+{
+    if (DbEvents *events = m_dm.startEvents()) connect(events, &DbEvents::changed, this, &TFmMain::tablesChanged, Qt::UniqueConnection);
+}
+
+void TFmMain::tablesChanged(const QStringList &tables)
+{
+    if (m_startPage->isVisible()) m_startPage->refreshSoon();
+    // The open child windows, and a list open as a dialog of its own.
+    QList<QWidget *> screens;
+    for (QMdiSubWindow *sub : m_mdi->subWindowList()) screens << screenIn(sub);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !screens.contains(w)) screens << w;
+    for (QWidget *w : std::as_const(screens))
+        if (auto *live = dynamic_cast<LiveList *>(w)) live->tablesChanged(tables);
+}
+
 bool TFmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // F5 reads the current window again, in every list window.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F5
+        && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !QApplication::activeModalWidget()) {
+        if (QMdiSubWindow *sub = m_mdi->activeSubWindow())
+            if (auto *r = dynamic_cast<Refreshable *>(screenIn(sub))) {
+                r->refreshSearch();
+                return true;
+            }
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F12
         && static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
         // F12 ends the program only from the bare main window.

@@ -42,6 +42,10 @@ public:
     Prompt &prompt() { return m_prompt; }
     const LoginState &login() const { return m_login; }
     void setLogin(const LoginState &login) { m_login = login; }
+    // Starts the listener of saves made on other PCs and hands what it tells
+    // to the start page and the open lists.
+    void followSavesElsewhere();
+    void tablesChanged(const QStringList &tables);
     bool upgradeSucceeded() const { return m_upgradeOk; }
 
     // Screens register here; until a screen is registered its button and

@@ -1,4 +1,5 @@
 #include "TDM.h"
+#include "DbEvents.h"
 
 #include "IniFile.h"
 
@@ -298,6 +299,13 @@ TDM::TDM(const QString &exeFolder, QObject *parent)
     , m_exeFolder(withSeparator(exeFolder))
 {
     AdoConnR.saveUncertain = [this] { watchForReturn(); };
+}
+
+DbEvents *TDM::startEvents()
+{
+    if (!m_events) m_events = new DbEvents(AdoConnR, this);
+    m_events->start();
+    return m_events;
 }
 
 void TDM::watchForReturn(int everyMs)

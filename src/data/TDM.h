@@ -171,6 +171,8 @@ private:
 
 // The data module: owns the connection AdoConnR and the shared queries, and
 // knows where the installation and its configuration live.
+class DbEvents;
+
 class TDM : public QObject {
     Q_OBJECT
 public:
@@ -180,6 +182,9 @@ public:
 
     // exeFolder: the installation folder, with or without trailing separator.
     explicit TDM(const QString &exeFolder, QObject *parent = nullptr);
+    // The listener of saves made on other PCs, once started (null before).
+    DbEvents *events() const { return m_events; }
+    DbEvents *startEvents();
 
     // Installation folder: DOVRA_HOME when set, else the executable's folder.
     static QString defaultExeFolder();
@@ -233,6 +238,7 @@ signals:
 private:
     QString m_exeFolder;
     QTimer *m_returnWatch = nullptr;
+    class DbEvents *m_events = nullptr;
 };
 
 } // namespace dovra

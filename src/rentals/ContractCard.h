@@ -32,6 +32,9 @@ public:
     QLineEdit *edBiGo;
     QCheckBox *cbInsuChk;
     QString seqNo; // the contract in the card, empty when none
+    // True once the user typed or ticked in the card since it was loaded or emptied.
+    bool edited() const { return m_edited; }
+    void markSaved() { m_edited = false; }
 
     void clear();
     void load(const DbRows &rows, int row);
@@ -54,6 +57,7 @@ public:
 private:
     ScreenContext &m_ctx;
     PickList *m_clients;
+    bool m_edited = false;
 };
 
 } // namespace dovra

@@ -492,6 +492,15 @@ void TFmBoard::refreshSoon()
     m_refresh.start();
 }
 
+void TFmBoard::tablesChanged(const QStringList &tables)
+{
+    for (const QString &t : {QStringLiteral("CAR"), QStringLiteral("CARRENT"), QStringLiteral("CARFIX")})
+        if (tables.contains(t)) {
+            refreshSoon();
+            return;
+        }
+}
+
 bool TFmBoard::search()
 {
     if (!DeFrom->hasValidDate() || !DeTo->hasValidDate()) {

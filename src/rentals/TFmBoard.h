@@ -84,7 +84,7 @@ private:
 };
 
 // 배차 현황: the availability board.
-class TFmBoard : public QWidget, public Refreshable {
+class TFmBoard : public QWidget, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     explicit TFmBoard(ScreenContext context, QWidget *parent = nullptr);
@@ -93,6 +93,8 @@ public:
     void refreshSearch() override { search(); }
     // Reads again a moment after a save anywhere.
     void refreshSoon();
+    // Saves on other PCs of vehicles, contracts or repairs: read again a moment later.
+    void tablesChanged(const QStringList &tables) override;
     void shiftMonth(int months);
     void setPeriod(const QDate &from, const QDate &to);
     // Enter / double-click: a bar opens its contract, empty days a new contract on them.

@@ -19,6 +19,7 @@
 #include "ui/RowsModel.h"
 #include "services/LoginState.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -116,7 +117,12 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
     GridCarFix->setModel(QyCarFix);
     connect(GridCarFix, &DataGrid::rowChosen, this, &TFmCarRent::selectRow);
 
+    m_notice = new QLabel(changedElsewhereNotice());
+    m_notice->setObjectName(QStringLiteral("LbChangedElsewhere"));
+    m_notice->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; border: 1px solid #c9b458; padding: 3px 8px; }"));
+    m_notice->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_notice);
     layout->addLayout(upper);
     layout->addWidget(cardBox);
     layout->addWidget(new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키")));
@@ -177,7 +183,35 @@ bool TFmCarRent::readList(const QString &car, bool reportErrors)
     m_searched = true;
     m_listCar = car;
     GridCarFix->setCurrentRowIndex(0);
+    if (m_notice) m_notice->hide(); // the list is as the database has it now
     return true;
+}
+
+void TFmCarRent::refreshSearch()
+{
+    m_notice->hide();
+    refreshFromOutside();
+}
+
+bool TFmCarRent::noticeShown() const
+{
+    return !m_notice->isHidden();
+}
+
+void TFmCarRent::tablesChanged(const QStringList &tables)
+{
+    if (!m_searched || !tables.contains(QStringLiteral("CARRENT"))) return;
+    if (m_card->edited() || QApplication::activeModalWidget()) {
+        m_notice->show();
+        return;
+    }
+    // Read again in place: the same contract stays in the card when it is still there.
+    const QString seq = m_card->seqNo;
+    if (!readList(m_listCar, false)) return;
+    const int row = seq.isEmpty() ? -1 : QyCarFix->find(QStringLiteral("SEQNO"), seq);
+    if (row >= 0) selectRow(row);
+    else m_card->clear();
+    m_notice->hide();
 }
 
 void TFmCarRent::refreshFromOutside()

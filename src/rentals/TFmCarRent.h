@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace dovra {
@@ -19,7 +20,7 @@ class VehiclePicker;
 
 // Rental contracts of one vehicle: pick the vehicle, list its contracts,
 // add, modify and delete them on the card.
-class TFmCarRent : public QWidget, public RecordOpener, public Refreshable {
+class TFmCarRent : public QWidget, public RecordOpener, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     explicit TFmCarRent(ScreenContext context, QWidget *parent = nullptr);
@@ -33,7 +34,11 @@ public:
     int rowCount() const;
     // Re-runs the list and empties the card (after a change elsewhere).
     void refreshFromOutside();
-    void refreshSearch() override { refreshFromOutside(); }
+    void refreshSearch() override;
+    // Saves on other PCs: the vehicle's list read again in place; with a card
+    // being typed in, only the notice (F5 reads again).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const;
     // Lists the vehicle's contracts and loads the one with the serial into the card.
     void openOn(const QString &carNo, const QString &seqNo) override;
     // A new contract of the vehicle with its dates filled in (from the availability board).
@@ -60,6 +65,7 @@ private:
     KeyNav *m_nav;
     KeyNav *m_cardNav;
     bool m_searched = false;
+    QLabel *m_notice = nullptr;
     QString m_listCar;
 };
 

@@ -18,11 +18,13 @@
 #include "ui/PickList.h"
 #include "ui/Prompt.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -282,6 +284,32 @@ void TfmTotalRent::printStatement()
     printClientStatement(m_ctx, client, month);
 }
 
+void TfmTotalRent::tablesChanged(const QStringList &tables)
+{
+    if (!m_searched || !tables.contains(QStringLiteral("CARRENT"))) return;
+    // A window open over the list (the contract card, a message) is not disturbed.
+    if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != this) return;
+    reloadInPlace();
+}
+
+bool TfmTotalRent::reloadInPlace()
+{
+    const int row = GridJaeKo->currentRowIndex();
+    const QString seq = row >= 0 && row < m_model->rowCount() ? m_model->text(row, QStringLiteral("SEQNO")) : QString();
+    const int scroll = GridJaeKo->verticalScrollBar()->value();
+    QWidget *focus = QApplication::focusWidget();
+    if (!search()) return false;
+    if (!seq.isEmpty()) {
+        int again = m_model->find(QStringLiteral("SEQNO"), seq);
+        // A row further down than the first screenful is waited for.
+        if (again < 0 && m_filler->listing() && m_filler->whole()) again = m_model->find(QStringLiteral("SEQNO"), seq);
+        if (again >= 0) GridJaeKo->setCurrentRowIndex(again);
+    }
+    GridJaeKo->verticalScrollBar()->setValue(scroll);
+    if (focus && isAncestorOf(focus)) focus->setFocus();
+    return true;
+}
+
 void TfmTotalRent::clearFilters()
 {
     EdEnterName->clear();
@@ -327,6 +355,10 @@ void TfmTotalRent::keyPressEvent(QKeyEvent *event)
     }
     if (event->key() == Qt::Key_F2) {
         search();
+        return;
+    }
+    if (event->key() == Qt::Key_F5) { // read again in place
+        if (m_searched) reloadInPlace();
         return;
     }
     QDialog::keyPressEvent(event);

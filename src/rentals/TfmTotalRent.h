@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 
 #include <QDialog>
@@ -20,7 +21,7 @@ class TFmCarRentEdit;
 class VehiclePicker;
 
 // Contracts ending in a period, by client and/or vehicle, with sums.
-class TfmTotalRent : public QDialog {
+class TfmTotalRent : public QDialog, public LiveList {
     Q_OBJECT
 public:
     explicit TfmTotalRent(ScreenContext context, QWidget *parent = nullptr);
@@ -30,6 +31,10 @@ public:
     void print();
     // The client's statement for a month: the filter's client, or the current row's.
     void printStatement();
+    // Saves on other PCs: the list read again in place (current contract and
+    // scroll kept) unless a window is open over it; F5 does the same.
+    void tablesChanged(const QStringList &tables) override;
+    bool reloadInPlace();
     void editRow(int row);
     int rowCount() const;
     QString sumDeposit() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace dovra {
 
@@ -34,5 +35,24 @@ public:
     virtual ~RecordOpener() = default;
     virtual void openOn(const QString &carNo, const QString &record) = 0;
 };
+
+} // namespace dovra
+
+namespace dovra {
+
+// A list that follows saves made on other PCs: told which tables changed
+// (see DbEvents), it reads again in place, or, with unsaved inputs on the
+// screen, shows a notice and waits for F5 or its own save.
+class LiveList {
+public:
+    virtual ~LiveList() = default;
+    virtual void tablesChanged(const QStringList &tables) = 0;
+};
+
+// The notice of a screen that did not read again under the user.
+inline QString changedElsewhereNotice()
+{
+    return QStringLiteral("다른 PC에서 자료가 바뀌었습니다. F5: 새로 고침");
+}
 
 } // namespace dovra

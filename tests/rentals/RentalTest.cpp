@@ -1,3 +1,5 @@
+#include "data/DbEvents.h"
+#include "data/Schema.h"
 #include "rentals/ContractCard.h"
 #include "rentals/TFmCarRent.h"
 #include "rentals/TFmCarRentEdit.h"
@@ -448,3 +450,54 @@ TEST_F(Rentals, StatusListBrokenOffPrintsNothingAndSumsNothing)
     EXPECT_EQ(output.shown.size(), 1);
 }
 
+
+// Saves on another seat: the rental card's list reads again in place and
+// keeps its contract; with the card being typed in, only the notice shows,
+// and F5 reads again. The status list follows the database's own events.
+TEST_F(Rentals, SavesElsewhereReachTheListsOrTheNotice)
+{
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"), 0, 100, QStringLiteral("한빛건설"));
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-04-01"), QStringLiteral("2024-04-10"), 0, 200, QStringLiteral("한빛건설"));
+    auto other = install.makeDM(); // the next desk
+
+    TFmCarRent w(context());
+    w.openOn(QStringLiteral("서울1가1"), text(QStringLiteral("SELECT MIN(SEQNO) FROM CARRENT")));
+    const QString loaded = w.card()->seqNo;
+    ASSERT_EQ(w.rowCount(), 2);
+    other->AdoConnR.execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM, ENTERNAME) "
+                                           "VALUES ('2024-05-01', '2024-05-10', '서울1가1', 0, 300, '한빛건설')"));
+    w.tablesChanged({QStringLiteral("CARRENT")});
+    EXPECT_EQ(w.rowCount(), 3);
+    EXPECT_EQ(w.card()->seqNo, loaded);
+    EXPECT_FALSE(w.noticeShown());
+
+    // Typing in the card: nothing is read under the user.
+    QTest::keyClicks(w.card()->edBiGo, QStringLiteral("memo"));
+    other->AdoConnR.execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM, ENTERNAME) "
+                                           "VALUES ('2024-06-01', '2024-06-10', '서울1가1', 0, 400, '한빛건설')"));
+    w.tablesChanged({QStringLiteral("CARRENT")});
+    EXPECT_TRUE(w.noticeShown());
+    EXPECT_EQ(w.rowCount(), 3);
+    EXPECT_EQ(w.card()->edBiGo->text(), QStringLiteral("memo"));
+    w.refreshSearch(); // F5
+    EXPECT_FALSE(w.noticeShown());
+    EXPECT_EQ(w.rowCount(), 4);
+
+    // The status list, told by the database itself.
+    Schema::ensureEventTriggers(db());
+    DbEvents *events = dm->startEvents();
+    TfmTotalRent list(context());
+    QObject::connect(events, &DbEvents::changed, &list, &TfmTotalRent::tablesChanged);
+    list.findChild<DateEdit *>(QStringLiteral("deStartDay"))->setDateText(QStringLiteral("2024-01-01"));
+    list.findChild<DateEdit *>(QStringLiteral("DeEndDay"))->setDateText(QStringLiteral("2024-12-31"));
+    ASSERT_TRUE(list.search());
+    auto *grid = list.findChild<DataGrid *>(QStringLiteral("GridJaeKo"));
+    grid->setCurrentRowIndex(2);
+    const QString current = grid->rowsModel()->text(2, QStringLiteral("SEQNO"));
+    QTest::qWait(200);
+    other->AdoConnR.execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM, ENTERNAME) "
+                                           "VALUES ('2024-12-01', '2024-12-31', '경기2나2', 0, 500, '한빛건설')"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 5; }, 3000));
+    EXPECT_EQ(grid->rowsModel()->text(grid->currentRowIndex(), QStringLiteral("SEQNO")), current);
+    EXPECT_EQ(list.sumPay(), QStringLiteral("1,500"));
+}
