@@ -229,6 +229,7 @@ void TFmCarRent::startNew(const QString &carNo, const QString &carName, const QD
     m_card->DeStartDay->setDateText(start.toString(Qt::ISODate));
     m_card->DeEndDay->setDateText(end.toString(Qt::ISODate));
     m_card->cePayKeum->setFocus();
+    m_card->cePayKeum->selectAll(); // typing replaces the 0
 }
 
 void TFmCarRent::openOn(const QString &carNo, const QString &seqNo)
