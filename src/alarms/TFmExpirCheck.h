@@ -17,7 +17,7 @@ class RowsModel;
 
 // The inspection and insurance expiries of a period: per vehicle its latest
 // inspection end, insurance end or next instalment date inside the period.
-class TFmExpirCheck : public QWidget, public Reopenable {
+class TFmExpirCheck : public QWidget, public Reopenable, public Refreshable {
     Q_OBJECT
 public:
     enum Kind { Inspection = 0, InsuranceEnd = 1, Instalment = 2 };
@@ -29,6 +29,8 @@ public:
     static GridReportForm TFmPrExpirCheck(int kind);
 
     bool search();
+    // F5: the period read again.
+    void refreshSearch() override { if (m_searched) search(); }
     void print();
     void setPeriod(const QString &from, const QString &to);
     void setKind(int kind);

@@ -18,6 +18,7 @@
 #include "ui/Widgets.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -92,6 +93,25 @@ void DayLog::placeInput(QGridLayout *entry, int row, int col, const QString &lab
     entry->addWidget(input, row, col + 1, 1, span);
 }
 
+bool DayLog::noticeShown() const
+{
+    return m_notice && m_notice->shown();
+}
+
+void DayLog::tablesChanged(const QStringList &tables)
+{
+    if (!m_open || !tables.contains(m_def.table.toUpper())) return;
+    if ((m_edits && m_edits->edited()) || QApplication::activeModalWidget()) {
+        if (m_notice) m_notice->show();
+        return;
+    }
+    // In place: the same rows' day, the same row and the entry read again.
+    const qlonglong loaded = m_loadedId;
+    if (!readList(m_listDate, false)) return;
+    const int row = loaded > 0 ? m_model->find(m_def.idColumn, QString::number(loaded)) : -1;
+    if (row >= 0) loadRow(row);
+}
+
 void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
 {
     auto *dayCaption = makeButton(QStringLiteral("BtnWorkDay"), m_def.dayCaption);
@@ -130,6 +150,8 @@ void DayLog::finishLayout(QGridLayout *entry, const QList<QWidget *> &chain)
     m_nav->setChain(chain);
     m_nav->onEnter(EdCarNo, [this] { m_vehicles->open(EdCarNo, true, CbMiSaYong->isChecked()); return true; });
     m_nav->onEnter(EdCarName, [this] { m_vehicles->open(EdCarName, false, CbMiSaYong->isChecked()); return true; });
+    m_edits = new EditWatch(this);
+    m_notice = std::make_unique<ChangedNotice>(this);
 }
 
 bool DayLog::dateOk()
@@ -166,6 +188,7 @@ bool DayLog::readList(const QString &day, bool reportErrors)
     m_model->setRows(rows);
     m_open = true;
     m_listDate = day;
+    if (m_notice) m_notice->hide(); // the list is as the database has it now
     if (reconnected || m_reconnectedOutside) {
         m_reconnectedOutside = false;
         m_ctx.dm.CurrentScreen = m_def.currentScreen;
@@ -200,6 +223,7 @@ void DayLog::loadRow(int row)
     m_grid->setCurrentRowIndex(row);
     const DbRows &rows = m_model->rows();
     m_loadedId = rows.integer(row, m_def.idColumn);
+    if (m_edits) m_edits->reset();
     if (loadSetsDay()) DeWorkDay->setDateText(rows.text(row, QStringLiteral("WORKDAY")));
     EdCarNo->setText(rows.text(row, QStringLiteral("CARNO")));
     EdCarName->setText(rows.text(row, QStringLiteral("CARNAME")));
@@ -212,6 +236,7 @@ void DayLog::clearEntry()
     EdCarName->clear();
     clearInputs();
     m_loadedId = 0;
+    if (m_edits) m_edits->reset();
     EdCarNo->setFocus();
 }
 

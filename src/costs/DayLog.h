@@ -3,10 +3,12 @@
 #include "DayLogRows.h"
 
 #include "services/Refreshable.h"
+#include "ui/EditWatch.h"
 #include "services/ScreenContext.h"
 #include "ui/RowsModel.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QGridLayout;
@@ -25,7 +27,7 @@ class KeyNav;
 // time, that day's rows in a list, and an entry panel that adds, modifies
 // and deletes them. What the three share lives here; each log gives its
 // table, texts and inputs, and writes its own SQL.
-class DayLog : public QWidget, public Refreshable {
+class DayLog : public QWidget, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     struct Definition {
@@ -51,6 +53,10 @@ public:
     // "검 색(&F2)": the rows of the date box's day; false when nothing was read.
     bool search();
     void refreshSearch() override;
+    // Saves on other PCs into this log: the day read again in place, or with
+    // inputs typed in, the notice (F5 reads again).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const;
     void loadRow(int row);
     void save(bool modify);
     void deleteRow();
@@ -107,6 +113,8 @@ private:
 
     QString m_listDate;
     bool m_open = false;
+    EditWatch *m_edits = nullptr;
+    std::unique_ptr<ChangedNotice> m_notice;
     bool m_searchedOnce = false;
     bool m_reconnectedOutside = false;
     qlonglong m_loadedId = 0;

@@ -2,6 +2,7 @@
 
 #include "data/DbRows.h"
 #include "reports/ReportBuilders.h"
+#include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -48,11 +49,13 @@ private:
 
 // Premium payments within a period, each with its ordinal among all the
 // payments of its contract.
-class TFmBoNapbuDate : public QWidget {
+class TFmBoNapbuDate : public QWidget, public Refreshable {
     Q_OBJECT
 public:
     explicit TFmBoNapbuDate(ScreenContext context, QWidget *parent = nullptr);
     bool search();
+    // F5: the period read again.
+    void refreshSearch() override { if (m_searched) search(); }
     void print();
     void setPeriod(const QString &from, const QString &to);
     const RowsModel *model() const { return m_model; }

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -172,8 +173,30 @@ TFmBusiness::TFmBusiness(ScreenContext context, QWidget *parent)
     // From the remarks, Enter and Down go to the add button.
     m_nav->onEnter(m_fields.last().edit, [add] { add->setFocus(); return true; });
     m_fields.last().edit->installEventFilter(this);
+    m_edits = new EditWatch(this);
+    m_notice = std::make_unique<ChangedNotice>(this);
     reload();
     KeraeEdit->setFocus();
+}
+
+bool TFmBusiness::noticeShown() const
+{
+    return m_notice && m_notice->shown();
+}
+
+void TFmBusiness::tablesChanged(const QStringList &tables)
+{
+    if (!m_listOpen || !tables.contains(QStringLiteral("BUSINESS"))) return;
+    if ((m_edits && m_edits->edited()) || QApplication::activeModalWidget()) {
+        if (m_notice) m_notice->show();
+        return;
+    }
+    const int row = GridUpChe->currentRowIndex();
+    const QString custNo = row >= 0 && row < m_model->rowCount() ? m_model->text(row, QStringLiteral("CUSTNO")) : QString();
+    if (!reload() || custNo.isEmpty()) return;
+    if (!wholeList()) return;
+    const int again = m_model->find(QStringLiteral("CUSTNO"), custNo);
+    if (again >= 0) loadClient(again);
 }
 
 bool TFmBusiness::reload()
@@ -183,6 +206,7 @@ bool TFmBusiness::reload()
     try {
         m_filler->start(m_ctx.dm.AdoConnR, QStringLiteral("select * from Business Order by  CarNo"));
         m_listOpen = true;
+        if (m_notice) m_notice->hide(); // the list is as the database has it now
         GridUpChe->setCurrentRowIndex(0);
         return true;
     } catch (const DbError &) {
@@ -218,6 +242,7 @@ QString TFmBusiness::photoFolderName(int row) const
 void TFmBusiness::loadClient(int row)
 {
     if (row < 0 || row >= m_model->rowCount()) return;
+    if (m_edits) m_edits->reset();
     GridUpChe->setCurrentRowIndex(row);
     QString code = m_model->text(row, QStringLiteral("CUSTNO"));
     CodeEdit->setText(code.remove(QLatin1Char('-')));
@@ -279,6 +304,7 @@ void TFmBusiness::clearCard()
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CodeEdit->clear();
     m_loadedName.clear();
+    if (m_edits) m_edits->reset();
     KeraeEdit->setFocus();
 }
 

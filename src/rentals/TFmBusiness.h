@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services/Refreshable.h"
+#include "ui/EditWatch.h"
 
 #include "services/RegisterField.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +20,7 @@ class KeyNav;
 class RowsModel;
 
 // The client register: the card, the list, memo, photo previews and export.
-class TFmBusiness : public QWidget, public Refreshable {
+class TFmBusiness : public QWidget, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     explicit TFmBusiness(ScreenContext context, QWidget *parent = nullptr);
@@ -31,6 +33,10 @@ public:
 
     bool reload();
     void refreshSearch() override { reload(); }
+    // Saves on other PCs of clients: read again on the same client, or with
+    // inputs typed in, the notice (F5 reads again).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const;
     // Every client read in; false (the user told) when the list broke off.
     [[nodiscard]] bool wholeList();
     void loadClient(int row);
@@ -76,6 +82,8 @@ private:
     bool m_listOpen = false;
     QString m_loadedName; // the client whose data the card holds (what a modify writes)
     ListFiller *m_filler = nullptr;
+    EditWatch *m_edits = nullptr;
+    std::unique_ptr<ChangedNotice> m_notice;
 };
 
 } // namespace dovra

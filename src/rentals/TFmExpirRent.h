@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class DateEdit;
 class RowsModel;
 
 // For a period, each vehicle's contract with the latest end date in it.
-class TFmExpirRent : public QWidget {
+class TFmExpirRent : public QWidget, public Refreshable {
     Q_OBJECT
 public:
     explicit TFmExpirRent(ScreenContext context, QWidget *parent = nullptr);
@@ -24,6 +25,8 @@ public:
     static QString listSql(const QString &from, const QString &to, const LoginState &login);
 
     bool search();
+    // F5: the period read again.
+    void refreshSearch() override { if (m_searched) search(); }
     void print();
     int rowCount() const;
     const RowsModel *model() const { return m_model; }

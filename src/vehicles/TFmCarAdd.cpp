@@ -21,6 +21,7 @@
 #include "ui/RowsModel.h"
 #include "services/LoginState.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -268,6 +269,8 @@ TFmCarAdd::TFmCarAdd(ScreenContext context, QWidget *parent)
     auto *checkNav = new KeyNav(this);
     checkNav->setChain({DeStartDay, DeEndDay, EdCheck});
 
+    m_edits = new EditWatch(this);
+    m_notice = std::make_unique<ChangedNotice>(this);
     reload();
 }
 
@@ -299,6 +302,8 @@ bool TFmCarAdd::reload()
     }
     QyCar->setRows(rows);
     m_listOpen = true;
+    if (m_notice) m_notice->hide(); // the list is as the database has it now
+    if (m_edits) m_edits->reset();
     showFirstOrEmpty(QString());
     if (reconnected || m_reconnected) {
         m_reconnected = false;
@@ -338,6 +343,28 @@ void TFmCarAdd::loadPeriods()
         GridCheck->setCurrentRowIndex(0);
     } catch (const DbError &) {
         QyCheck->setRows(DbRows());
+    }
+}
+
+bool TFmCarAdd::noticeShown() const
+{
+    return m_notice && m_notice->shown();
+}
+
+void TFmCarAdd::tablesChanged(const QStringList &tables)
+{
+    if (!m_listOpen || (!tables.contains(QStringLiteral("CAR")) && !tables.contains(QStringLiteral("CARCHECK")))) return;
+    if ((m_edits && m_edits->edited()) || QApplication::activeModalWidget()) {
+        if (m_notice) m_notice->show();
+        return;
+    }
+    const int row = GridCar->currentRowIndex();
+    const QString car = row >= 0 ? QyCar->text(row, QStringLiteral("CARNO")) : QString();
+    if (!reload()) return;
+    const int again = car.isEmpty() ? -1 : QyCar->find(QStringLiteral("CARNO"), car);
+    if (again >= 0) {
+        GridCar->setCurrentRowIndex(again);
+        selectVehicle(again);
     }
 }
 
@@ -383,6 +410,7 @@ void TFmCarAdd::selectVehicle(int row)
     if (row < 0 || row >= QyCar->rowCount()) return;
     GridCar->setCurrentRowIndex(row);
     m_loadedCarNo = QyCar->text(row, QStringLiteral("CARNO"));
+    if (m_edits) m_edits->reset();
     for (const Field &f : std::as_const(m_fields)) f.edit->setText(QyCar->text(row, f.column));
     CeManageBi->setValue(valueMoney(QyCar->value(row, QStringLiteral("MANAGEBI"))));
     const QString sy = QyCar->text(row, QStringLiteral("CARSAYONG")).trimmed();

@@ -2,9 +2,11 @@
 
 #include "services/ScreenContext.h"
 #include "services/Refreshable.h"
+#include "ui/EditWatch.h"
 #include "services/RegisterField.h"
 
 #include <QWidget>
+#include <memory>
 
 class QButtonGroup;
 class QGroupBox;
@@ -22,7 +24,7 @@ class MoneyEdit;
 class RowsModel;
 
 // The vehicle register with the inspection periods of each vehicle.
-class TFmCarAdd : public QWidget, public Refreshable, public RecordOpener {
+class TFmCarAdd : public QWidget, public Refreshable, public RecordOpener, public LiveList {
     Q_OBJECT
 public:
     explicit TFmCarAdd(ScreenContext context, QWidget *parent = nullptr);
@@ -30,6 +32,10 @@ public:
     // Reloads the list ("재검색(&F2)"); false when the data could not be read.
     bool reload();
     void refreshSearch() override { reload(); }
+    // Saves on other PCs of vehicles or inspection periods: read again on the same vehicle,
+    // or with inputs typed in, the notice (F5 reads again).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const;
     // The register's fields in list order (the exported sheet's columns).
     // Goes to the vehicle in the list (its inspection periods below).
     void openOn(const QString &carNo, const QString &record) override;
@@ -86,6 +92,8 @@ private:
     DataGrid *GridCheck;
     KeyNav *m_nav;
     bool m_listOpen = false;
+    EditWatch *m_edits = nullptr;
+    std::unique_ptr<ChangedNotice> m_notice;
     bool m_reconnected = false;
     // What the inputs hold: a modify writes these rows, never just the
     // list's current one. Empty when nothing is loaded.

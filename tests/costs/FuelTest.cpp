@@ -417,3 +417,32 @@ TEST(FuelPrints, GroupsSumsAndTheSectionVariant)
     EXPECT_EQ(section.columns[3].title, QStringLiteral("연 료 명"));
     EXPECT_EQ(section.columns[4].title, QStringLiteral("연료 단가"));
 }
+
+// A save on another PC into the shown day: the list reads again with the
+// same refuelling loaded, unless the user is typing — then only the notice,
+// and F5 (a search) reads again.
+TEST_F(Fuel, SavesElsewhereReadAgainOrShowTheNotice)
+{
+    refuel(QStringLiteral("2024-03-05"), QStringLiteral("서울1가1"), 80000, 485, 10000);
+    auto w = open(QStringLiteral("2024-03-05"));
+    ASSERT_EQ(w->rowCount(), 1);
+    w->loadRow(0);
+    const qlonglong loaded = w->loadedId();
+    refuel(QStringLiteral("2024-03-05"), QStringLiteral("경기2나2"), 50000, 300, 5000);
+    w->tablesChanged({QStringLiteral("CAROIL")});
+    EXPECT_EQ(w->rowCount(), 2);
+    EXPECT_EQ(w->loadedId(), loaded);
+    EXPECT_FALSE(w->noticeShown());
+    w->tablesChanged({QStringLiteral("CARFIX")}); // another log's table: nothing to do
+    EXPECT_FALSE(w->noticeShown());
+
+    QTest::keyClicks(edit(w.get(), "EdCarOilCom"), QStringLiteral("station"));
+    refuel(QStringLiteral("2024-03-05"), QStringLiteral("경기2나2"), 50000, 300, 5100);
+    w->tablesChanged({QStringLiteral("CAROIL")});
+    EXPECT_TRUE(w->noticeShown());
+    EXPECT_EQ(w->rowCount(), 2);
+    EXPECT_EQ(edit(w.get(), "EdCarOilCom")->text(), QStringLiteral("station"));
+    w->refreshSearch(); // F5
+    EXPECT_FALSE(w->noticeShown());
+    EXPECT_EQ(w->rowCount(), 3);
+}
