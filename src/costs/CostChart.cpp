@@ -6,6 +6,7 @@
 #include "ui/Widgets.h"
 
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -45,6 +46,30 @@ CostChart::CostChart(ScreenContext &context, const QList<MonthCosts> &months, co
     series->append(fuel);
     series->append(repair);
     series->append(other);
+    finish(series, categories, highest, QStringLiteral("원"));
+}
+
+CostChart::CostChart(ScreenContext &context, const QList<MonthUtilisation> &months, const QString &caption, QWidget *parent)
+    : F12Dialog(parent)
+    , m_ctx(context)
+    , m_caption(caption)
+{
+    setObjectName(QStringLiteral("UtilisationChart"));
+    setWindowTitle(QStringLiteral("월별 가동률 차트"));
+    auto *rate = new QBarSet(QStringLiteral("가동률(%)"));
+    QStringList categories;
+    for (const MonthUtilisation &m : months) {
+        rate->append(m.rate);
+        categories << m.month;
+        m_months.append({m.month, {}, {}, {}});
+    }
+    auto *series = new QBarSeries;
+    series->append(rate);
+    finish(series, categories, 100.0 / 1.1, QStringLiteral("%"));
+}
+
+void CostChart::finish(QAbstractBarSeries *series, const QStringList &categories, double highest, const QString &unit)
+{
     m_chart = new QChart;
     m_chart->addSeries(series);
     m_chart->setTitle(m_caption);
@@ -62,7 +87,7 @@ CostChart::CostChart(ScreenContext &context, const QList<MonthCosts> &months, co
     y->setRange(0, highest > 0 ? highest * 1.1 : 1);
     y->setLabelFormat(QStringLiteral("%.0f"));
     y->applyNiceNumbers();
-    y->setTitleText(QStringLiteral("원"));
+    y->setTitleText(unit);
     m_chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(y);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
@@ -89,7 +114,7 @@ CostChart::CostChart(ScreenContext &context, const QList<MonthCosts> &months, co
 
 int CostChart::barSets() const
 {
-    return m_chart->series().isEmpty() ? 0 : int(static_cast<QStackedBarSeries *>(m_chart->series().first())->count());
+    return m_chart->series().isEmpty() ? 0 : int(static_cast<QAbstractBarSeries *>(m_chart->series().first())->count());
 }
 
 QImage CostChart::picture(const QSize &size) const

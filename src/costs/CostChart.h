@@ -8,6 +8,7 @@
 #include <QImage>
 
 QT_BEGIN_NAMESPACE
+class QAbstractBarSeries;
 class QChart;
 class QChartView;
 QT_END_NAMESPACE
@@ -20,6 +21,8 @@ class CostChart : public F12Dialog {
     Q_OBJECT
 public:
     CostChart(ScreenContext &context, const QList<MonthCosts> &months, const QString &caption, QWidget *parent = nullptr);
+    // "월별 가동률 차트": the fleet's utilisation of each month, in percent.
+    CostChart(ScreenContext &context, const QList<MonthUtilisation> &months, const QString &caption, QWidget *parent = nullptr);
 
     // The chart drawn at the given size (for the report and the PNG).
     QImage picture(const QSize &size) const;
@@ -32,6 +35,7 @@ public:
     QString savePng();
 
 private:
+    void finish(QAbstractBarSeries *series, const QStringList &categories, double highest, const QString &unit);
     ScreenContext &m_ctx;
     QList<MonthCosts> m_months;
     QString m_caption;

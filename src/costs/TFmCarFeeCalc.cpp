@@ -254,8 +254,10 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     connect(useCalc, &QPushButton::clicked, this, &TFmCarFeeCalc::calculateUtilisation);
     connect(usePreview, &QPushButton::clicked, this, &TFmCarFeeCalc::previewUtilisation);
     connect(useExcel, &QPushButton::clicked, this, &TFmCarFeeCalc::exportUtilisation);
+    auto *useChart = makeButton(QStringLiteral("BtnUseChart"), QStringLiteral("월별 가동률 차트"));
+    connect(useChart, &QPushButton::clicked, this, &TFmCarFeeCalc::showUtilisationChart);
     auto *useButtons = new QHBoxLayout;
-    for (QPushButton *b : {useCalc, usePreview, useExcel}) useButtons->addWidget(b);
+    for (QPushButton *b : {useCalc, usePreview, useExcel, useChart}) useButtons->addWidget(b);
     useButtons->addStretch();
     auto *useLayout = new QVBoxLayout(usePage);
     useLayout->addWidget(new QLabel(QStringLiteral("기간 동안 차량별 임대일수(계약이 겹친 날은 하루로), 가동률(임대일수 ÷ 기간 일수), "

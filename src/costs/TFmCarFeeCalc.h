@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VehicleCosts.h"
 #include "services/ScreenContext.h"
 #include "ui/F12Dialog.h"
 
@@ -70,6 +71,8 @@ public:
     const DbRows &utilisationRows() const;
     bool previewUtilisation();
     QString exportUtilisation();
+    // The fleet's utilisation of each month of the period as a chart.
+    bool showUtilisationChart();
     // Shows the chart window (tests replace it).
     std::function<void(CostChart &)> runChart;
 
@@ -97,6 +100,8 @@ private:
     VehicleLookup *m_vehicles;
     NamePicker *m_repairTexts, *m_shops, *m_stations, *m_items;
     RowsModel *m_useModel = nullptr;
+    QStringList m_useCars;
+    QList<RentalRecord> m_useRentals;
     RowsModel *m_costModel;
     DataGrid *m_costGrid;
     bool m_centred = false;

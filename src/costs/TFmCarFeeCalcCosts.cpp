@@ -180,8 +180,20 @@ bool TFmCarFeeCalc::calculateUtilisation()
         return false;
     }
     m_useModel->setRows(utilisationTable(utilisation(cars, rentals, fromText, toText), names));
+    m_useCars = cars;
+    m_useRentals = rentals;
     if (cars.isEmpty()) m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
     return !cars.isEmpty();
+}
+
+bool TFmCarFeeCalc::showUtilisationChart()
+{
+    if (!calculateUtilisation()) return false;
+    const QList<MonthUtilisation> months =
+        monthlyUtilisation(m_useCars, m_useRentals, DeGiGan1->dateText().trimmed(), DeGiGan2->dateText().trimmed());
+    CostChart chart(m_ctx, months, QStringLiteral("월별 가동률 (") + periodLabel() + QStringLiteral(", ") + vehicleLabel() + QLatin1Char(')'), this);
+    if (runChart) runChart(chart);
+    return true;
 }
 
 const DbRows &TFmCarFeeCalc::utilisationRows() const

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -162,6 +163,37 @@ UtilisationRow fleetUtilisation(const QList<UtilisationRow> &rows)
     fleet.rate = available > 0 ? 100.0 * fleet.rentedDays / available : 0;
     if (fleet.rentedDays > 0) fleet.incomePerDay = roundedTo(Money::fromTicks(fleet.income.ticks() / fleet.rentedDays), 0);
     return fleet;
+}
+
+QList<MonthUtilisation> monthlyUtilisation(const QStringList &carNos, const QList<RentalRecord> &rentals, const QString &from,
+                                           const QString &to)
+{
+    QList<MonthUtilisation> out;
+    const QDate a = day(from), b = day(to);
+    if (!a.isValid() || !b.isValid() || b < a) return out;
+    QSet<QString> fleet(carNos.begin(), carNos.end());
+    // Each vehicle's rented days, once each, over the period.
+    QHash<QString, QVector<bool>> covered;
+    const int days = int(a.daysTo(b)) + 1;
+    for (const RentalRecord &c : rentals) {
+        if (!fleet.contains(c.carNo) || c.end < from || c.start > to) continue;
+        const QDate s = day(c.start), e = day(c.end);
+        if (!s.isValid() || !e.isValid() || e < s) continue;
+        QVector<bool> &marks = covered[c.carNo];
+        if (marks.isEmpty()) marks.resize(days);
+        for (qint64 d = a.daysTo(std::max(s, a)); d <= a.daysTo(std::min(e, b)); ++d) marks[int(d)] = true;
+    }
+    for (QDate m(a.year(), a.month(), 1); m <= b; m = m.addMonths(1)) {
+        const QDate first = std::max(m, a), last = std::min(m.addMonths(1).addDays(-1), b);
+        MonthUtilisation u;
+        u.month = m.toString(QStringLiteral("yyyy-MM"));
+        u.vehicleDays = int(fleet.size()) * (int(first.daysTo(last)) + 1);
+        for (const QVector<bool> &marks : std::as_const(covered))
+            for (qint64 d = a.daysTo(first); d <= a.daysTo(last); ++d) u.rentedDays += marks[int(d)];
+        u.rate = u.vehicleDays > 0 ? 100.0 * u.rentedDays / u.vehicleDays : 0;
+        out.append(u);
+    }
+    return out;
 }
 
 QList<MonthCosts> monthlyCosts(const QList<CostRecord> &records, const QString &from, const QString &to)

@@ -63,6 +63,17 @@ QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<RentalR
 // The fleet's line: rented days and income summed, the rate over every vehicle's days.
 UtilisationRow fleetUtilisation(const QList<UtilisationRow> &rows);
 
+// The fleet's utilisation of each month of [from, to] (every month listed):
+// rented vehicle-days ÷ the vehicles' days in that month (inside the period).
+struct MonthUtilisation {
+    QString month; // "YYYY-MM"
+    int rentedDays = 0;
+    int vehicleDays = 0;
+    double rate = 0; // percent
+};
+QList<MonthUtilisation> monthlyUtilisation(const QStringList &carNos, const QList<RentalRecord> &rentals, const QString &from,
+                                           const QString &to);
+
 // The costs of each month of [from, to], every month listed (empty ones with 0).
 struct MonthCosts {
     QString month; // "YYYY-MM"

@@ -357,6 +357,18 @@ TEST(VehicleCosts, UtilisationCountsEachDayOnce)
     EXPECT_NEAR(fleet.rate, 100.0 * 20 / (3 * 29), 1e-9);
     EXPECT_EQ(fleet.income, Money::fromWon(2250000));
     EXPECT_EQ(fleet.incomePerDay, Money::fromWon(112500));
+
+    // By month over January–March: January 01-25..31 for A (7 days), February as above, March 01-10 for B.
+    const QList<MonthUtilisation> months =
+        monthlyUtilisation({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, contracts, QStringLiteral("2024-01-01"), QStringLiteral("2024-03-31"));
+    ASSERT_EQ(months.size(), 3);
+    EXPECT_EQ(months[0].month, QStringLiteral("2024-01"));
+    EXPECT_EQ(months[0].rentedDays, 7);
+    EXPECT_EQ(months[0].vehicleDays, 93);
+    EXPECT_EQ(months[1].rentedDays, 20);
+    EXPECT_EQ(months[1].vehicleDays, 87); // a leap February
+    EXPECT_EQ(months[2].rentedDays, 10);
+    EXPECT_NEAR(months[2].rate, 100.0 * 10 / 93, 1e-9);
 }
 
 TEST_F(Statistics, CostPageChartAndExport)
@@ -439,6 +451,16 @@ TEST_F(Statistics, UtilisationPageSortsAndTotals)
     const QString path = w->exportUtilisation();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(test::readXlsx(path).cells.value(QStringLiteral("A6")), QStringLiteral("전체"));
+
+    int bars = -1, chartMonths = -1;
+    w->runChart = [&](CostChart &chart) {
+        bars = chart.barSets();
+        chartMonths = chart.months();
+        chart.picture(QSize(800, 500)).save(QStringLiteral(DOVRA_SCREENSHOTS "/utilisation-chart.png"));
+    };
+    ASSERT_TRUE(w->showUtilisationChart());
+    EXPECT_EQ(bars, 1);
+    EXPECT_EQ(chartMonths, 1);
 
     login = test::loginAs(LoginState::gradeC(), QStringLiteral("KIM"));
     auto own = open(0);
