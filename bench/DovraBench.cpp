@@ -501,8 +501,20 @@ int boardWork(const QString &folder)
     QElapsedTimer t;
     t.start();
     if (!w.search()) return 1;
+    const double searched = t.nsecsElapsed() / 1e6;
     w.view()->viewport()->repaint();
-    std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, w.model()->rowCount());
+    std::printf("ms=%.3f base_kb=%ld rows=%d search_ms=%.3f\n", t.nsecsElapsed() / 1e6, base, w.model()->rowCount(), searched);
+    if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) {
+        QElapsedTimer p;
+        p.start();
+        BoardFilter f;
+        f.inUseOnly = true;
+        const BoardData b = readBoard(s.dm.AdoConnR, s.login, QDate(2025, 1, 1), QDate(2025, 4, 2), QDate::currentDate(), f, false);
+        std::printf("readBoard_ms=%.3f\n", p.nsecsElapsed() / 1e6);
+        p.restart();
+        w.model()->setBoard(b, QDate::currentDate());
+        std::printf("setBoard_ms=%.3f\n", p.nsecsElapsed() / 1e6);
+    }
     return 0;
 }
 

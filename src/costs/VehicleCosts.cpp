@@ -1,6 +1,7 @@
 #include "VehicleCosts.h"
 
 #include "FuelEconomy.h"
+#include "data/IsoDate.h"
 
 #include <QDate>
 #include <QHash>
@@ -12,7 +13,7 @@
 namespace dovra {
 
 namespace {
-QDate day(const QString &text) { return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")); }
+QDate day(const QString &text) { return isoDate(text); }
 bool inside(const QString &d, const QString &from, const QString &to) { return d >= from && d <= to; }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "RentalBoard.h"
 
 #include "data/DbRows.h"
+#include "data/IsoDate.h"
 #include "data/TDM.h"
 #include "services/LoginState.h"
 
@@ -12,7 +13,7 @@ namespace dovra {
 namespace {
 QDate dayOf(const QString &text)
 {
-    return QDate::fromString(text.trimmed(), Qt::ISODate);
+    return isoDate(text.size() == 10 ? text : text.trimmed());
 }
 } // namespace
 
