@@ -63,11 +63,10 @@ void DbEvents::attachWatch()
         m_own->attach(target.database, TDM::serverUser(), TDM::serverPassword(), target.engine);
         QStringList names;
         for (const QString &t : tables()) names << eventName(t);
-        // Told on Firebird's thread; the work is done on this object's.
-        QPointer<DbEvents> self(this);
-        m_watch = m_own->watchEvents(names, [self] {
-            if (self) QMetaObject::invokeMethod(self.data(), [self] { if (self) self->delivered(); }, Qt::QueuedConnection);
-        });
+        // Told on Firebird's thread, under the watch's lock (so never after the
+        // watch is gone, and the watch goes before this object): the work is
+        // posted to this object's thread.
+        m_watch = m_own->watchEvents(names, [this] { QMetaObject::invokeMethod(this, &DbEvents::delivered, Qt::QueuedConnection); });
     } catch (const DbError &) {
         // No listener this time (an older server, a database without the
         // triggers still opens); the next attach tries again.

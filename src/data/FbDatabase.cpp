@@ -629,11 +629,10 @@ struct FbEventWatch::Impl : IEventCallbackImpl<FbEventWatch::Impl, CheckStatusWr
     void eventCallbackFunction(unsigned length, const unsigned char *buffer) override
     {
         if (length == 0 || !buffer) return; // cancelled
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            latest.assign(buffer, buffer + length);
-            delivered = true;
-        }
+        // Told under the lock: once the watch has let go of notify, nothing calls it.
+        std::lock_guard<std::mutex> hold(lock);
+        latest.assign(buffer, buffer + length);
+        delivered = true;
         if (notify) notify();
     }
     void queue()
@@ -671,7 +670,10 @@ FbEventWatch::~FbEventWatch()
         d->events->release();
         d->events = nullptr;
     }
-    d->notify = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(d->lock);
+        d->notify = nullptr;
+    }
     d->release();
 }
 
