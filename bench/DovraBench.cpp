@@ -512,6 +512,11 @@ int boardWork(const QString &folder)
         const BoardData b = readBoard(s.dm.AdoConnR, s.login, QDate(2025, 1, 1), QDate(2025, 4, 2), QDate::currentDate(), f, false);
         std::printf("readBoard_ms=%.3f\n", p.nsecsElapsed() / 1e6);
         p.restart();
+        const DbRows cars = s.dm.AdoConnR.query(QStringLiteral("Select CarNo, CarName, Load, WorkSpot, CarSaYong From Car Where 1=1 and ((CarSaYong='사용') or (CarSaYong is null)) Order By CarNo"));
+        const DbRows rents = s.dm.AdoConnR.query(QStringLiteral("Select SEQNO, CarNo, StartDay, EndDay, EnterName, ExpChk From CarRent Where StartDay<=? and EndDay>=?"),
+                                                 {QStringLiteral("2025-04-02"), QStringLiteral("2025-01-01")});
+        std::printf("queries_ms=%.3f rows=%d\n", p.nsecsElapsed() / 1e6, cars.size() + rents.size());
+        p.restart();
         w.model()->setBoard(b, QDate::currentDate());
         std::printf("setBoard_ms=%.3f\n", p.nsecsElapsed() / 1e6);
     }
