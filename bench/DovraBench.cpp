@@ -517,6 +517,13 @@ int boardWork(const QString &folder)
                                                  {QStringLiteral("2025-04-02"), QStringLiteral("2025-01-01")});
         std::printf("queries_ms=%.3f rows=%d\n", p.nsecsElapsed() / 1e6, cars.size() + rents.size());
         p.restart();
+        const BoardData again = layOutBoard(QDate(2025, 1, 1), QDate(2025, 4, 2), QDate::currentDate(), b.vehicles, b.bars, {});
+        std::printf("layout_ms=%.3f bars=%d\n", p.nsecsElapsed() / 1e6, int(again.bars.size()));
+        p.restart();
+        int n = 0;
+        for (int i = 0; i < rents.size(); ++i) n += valueText(rents.value(i, 1)).size() + valueText(rents.value(i, 4)).size();
+        std::printf("decode_ms=%.3f (%d)\n", p.nsecsElapsed() / 1e6, n);
+        p.restart();
         w.model()->setBoard(b, QDate::currentDate());
         std::printf("setBoard_ms=%.3f\n", p.nsecsElapsed() / 1e6);
     }

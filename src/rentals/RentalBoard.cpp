@@ -118,7 +118,7 @@ BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from
             stays.append({fixes.text(i, QStringLiteral("CARNO")), dayOf(fixes.text(i, QStringLiteral("IBGODAY"))),
                           dayOf(fixes.text(i, QStringLiteral("CHULGODAY")))});
     }
-    return layOutBoard(from, to, today, vehicles, bars, stays);
+    return layOutBoard(from, to, today, std::move(vehicles), std::move(bars), stays);
 }
 
 QList<BoardVehicle> freeVehicles(const BoardData &board)
