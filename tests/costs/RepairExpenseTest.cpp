@@ -289,7 +289,7 @@ TEST(CostPrints, RepairLinesAndExpenseSums)
 TEST(CostPrints, RepairLinesPrintWhole)
 {
     const QString ascii = QStringLiteral("Engine oil and filter changed, brake pads checked. Hydraulic hose replaced; "
-                                         "track tension set to spec, bucket teeth welded and the cab filter cleaned too.");
+                                         "track tension as required, bucket teeth welded and the cab filter cleaned too.");
     const QString korean = QStringLiteral("엔진오일교환및필터교체브레이크패드점검유압호스교체트랙장력조정버킷투스용접캐빈필터청소냉각수보충배터리점검"
                                           "타이어공기압조정에어컨가스충전와이퍼교체전조등교체");
     DbRows rows;
