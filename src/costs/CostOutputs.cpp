@@ -156,6 +156,55 @@ SheetSection costSheet(CostKind kind, const DbRows &list, const QString &groupFi
     return s;
 }
 
+namespace {
+
+// A per-vehicle table printed from its description: each column's print
+// title, width and format (an amount that could not be computed prints empty);
+// the columns marked summed are summed in the total.
+BandReportForm describedPrint(const QString &title, QPageLayout::Orientation orientation, const QList<VehicleCostColumn> &columns,
+                              const QString &period, const QString &vehicleLabel)
+{
+    BandReportForm form;
+    form.title = title;
+    form.orientation = orientation;
+    form.headerLeft = {QStringLiteral("기간 : ") + period, vehicleLabel};
+    for (const VehicleCostColumn &c : columns) {
+        ReportColumn col{c.printTitle, c.field, c.printWidth,
+                         c.format.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter, c.format, c.sum};
+        if (!c.format.isEmpty())
+            col.text = [field = c.field, format = c.format](const RowSource &rows, int row) {
+                const QVariant v = rows.value(row, field);
+                return v.isNull() ? QString() : formatValue(v, format);
+            };
+        form.columns.append(col);
+    }
+    return form;
+}
+
+// The same table as a sheet: text or number columns by the description, the
+// summed columns in the total row when there is one.
+SheetSection describedSheet(const QString &title, const QList<VehicleCostColumn> &columns, const DbRows &list, const QString &totalLabel)
+{
+    SheetSection s;
+    s.title = title;
+    s.titleColumn = 3;
+    QStringList fields;
+    for (int c = 0; c < columns.size(); ++c) {
+        const VehicleCostColumn &col = columns.at(c);
+        const bool number = !col.format.isEmpty();
+        s.columns.append({col.title, number, !number ? QString() : col.format == QLatin1String("#,0") ? QStringLiteral("#,##0") : col.format});
+        fields << col.field;
+        if (col.sum) s.sumColumns.append(c);
+    }
+    s.totalLabel = totalLabel;
+    auto rows = std::make_shared<DbRows>(list);
+    s.rowCount = rows->size();
+    s.cell = [rows, fields](int r, int c) { return rows->value(r, fields[c]); };
+    return s;
+}
+
+} // namespace
+
 const QList<VehicleCostColumn> &vehicleCostColumns()
 {
     static const QList<VehicleCostColumn> columns = {
@@ -177,43 +226,14 @@ const QList<VehicleCostColumn> &vehicleCostColumns()
 
 BandReportForm vehicleCostPrint(const QString &period, const QString &vehicleLabel, const QString &company)
 {
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    BandReportForm form;
-    form.title = QStringLiteral("차량별 비용 및 손익 현황");
-    form.orientation = QPageLayout::Landscape;
-    form.headerLeft = {QStringLiteral("기간 : ") + period, vehicleLabel};
+    BandReportForm form = describedPrint(QStringLiteral("차량별 비용 및 손익 현황"), QPageLayout::Landscape, vehicleCostColumns(), period, vehicleLabel);
     form.summaryCompany = company;
-    for (const VehicleCostColumn &c : vehicleCostColumns()) {
-        ReportColumn col{c.printTitle, c.field, c.printWidth, c.format.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter : right, c.format, c.sum};
-        // An amount the arithmetic could not give (no distance driven) prints empty.
-        if (!c.format.isEmpty())
-            col.text = [field = c.field, format = c.format](const RowSource &rows, int row) {
-                const QVariant v = rows.value(row, field);
-                return v.isNull() ? QString() : formatValue(v, format);
-            };
-        form.columns.append(col);
-    }
     return form;
 }
 
 SheetSection vehicleCostSheet(const DbRows &list)
 {
-    SheetSection s;
-    s.title = QStringLiteral("차량별 비용 및 손익 현황");
-    s.titleColumn = 3;
-    QStringList fields;
-    for (int c = 0; c < vehicleCostColumns().size(); ++c) {
-        const VehicleCostColumn &col = vehicleCostColumns().at(c);
-        const bool number = !col.format.isEmpty();
-        s.columns.append({col.title, number, !number ? QString() : col.format == QLatin1String("#,0") ? QStringLiteral("#,##0") : col.format});
-        fields << col.field;
-        if (col.sum) s.sumColumns.append(c);
-    }
-    s.totalLabel = QStringLiteral("     계   ");
-    auto rows = std::make_shared<DbRows>(list);
-    s.rowCount = rows->size();
-    s.cell = [rows, fields](int r, int c) { return rows->value(r, fields[c]); };
-    return s;
+    return describedSheet(QStringLiteral("차량별 비용 및 손익 현황"), vehicleCostColumns(), list, QStringLiteral("     계   "));
 }
 
 const QList<VehicleCostColumn> &utilisationColumns()
@@ -251,32 +271,14 @@ DbRows utilisationTable(const QList<UtilisationRow> &rows, const QHash<QString, 
 
 BandReportForm utilisationPrint(const QString &period, const QString &vehicleLabel)
 {
-    BandReportForm form;
-    form.title = QStringLiteral("차량별 가동률");
-    form.orientation = QPageLayout::Portrait;
-    form.headerLeft = {QStringLiteral("기간 : ") + period, vehicleLabel};
+    BandReportForm form = describedPrint(QStringLiteral("차량별 가동률"), QPageLayout::Portrait, utilisationColumns(), period, vehicleLabel);
     form.summary = false; // the fleet's line is the list's last row
-    for (const VehicleCostColumn &c : utilisationColumns())
-        form.columns.append({c.printTitle, c.field, c.printWidth,
-                             c.format.isEmpty() ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter, c.format, false});
     return form;
 }
 
 SheetSection utilisationSheet(const DbRows &list)
 {
-    SheetSection s;
-    s.title = QStringLiteral("차량별 가동률");
-    s.titleColumn = 3;
-    QStringList fields;
-    for (const VehicleCostColumn &c : utilisationColumns()) {
-        const bool number = !c.format.isEmpty();
-        s.columns.append({c.title, number, !number ? QString() : c.format == QLatin1String("#,0") ? QStringLiteral("#,##0") : c.format});
-        fields << c.field;
-    }
-    auto rows = std::make_shared<DbRows>(list);
-    s.rowCount = rows->size();
-    s.cell = [rows, fields](int r, int c) { return rows->value(r, fields[c]); };
-    return s;
+    return describedSheet(QStringLiteral("차량별 가동률"), utilisationColumns(), list, QString());
 }
 
 } // namespace dovra

@@ -56,6 +56,21 @@ const Output kOutputs[] = {
 };
 constexpr int kCombined = 6;
 
+// A per-vehicle table's list columns from its description (amounts right-aligned, empty when not computed).
+QList<RowsModel::Column> listColumns(const QList<VehicleCostColumn> &columns)
+{
+    QList<RowsModel::Column> out;
+    for (const VehicleCostColumn &c : columns) {
+        if (c.format.isEmpty()) {
+            out.append({c.field, c.title, {}});
+            continue;
+        }
+        out.append({c.field, c.title, [format = c.format](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, format); },
+                    Qt::AlignRight | Qt::AlignVCenter});
+    }
+    return out;
+}
+
 QString tableOf(Kind k) { return k == Repairs ? QStringLiteral("CarFix") : k == Fuel ? QStringLiteral("CarOil") : QStringLiteral("CarFee"); }
 QString dateColumnOf(Kind k) { return k == Repairs ? QStringLiteral("IBGODAY") : QStringLiteral("WORKDAY"); }
 } // namespace
@@ -203,16 +218,7 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     // Page 2: costs and income per vehicle.
     auto *costPage = new QWidget;
     m_costModel = new RowsModel(this);
-    QList<RowsModel::Column> costColumns;
-    for (const VehicleCostColumn &c : vehicleCostColumns()) {
-        if (c.format.isEmpty()) {
-            costColumns.append({c.field, c.title, {}});
-            continue;
-        }
-        costColumns.append({c.field, c.title, [format = c.format](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, format); },
-                            Qt::AlignRight | Qt::AlignVCenter});
-    }
-    m_costModel->setColumns(costColumns);
+    m_costModel->setColumns(listColumns(vehicleCostColumns()));
     m_costGrid = new DataGrid;
     m_costGrid->setObjectName(QStringLiteral("GridVehicleCost"));
     m_costGrid->setModel(m_costModel);
@@ -235,16 +241,7 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     // Page 3: utilisation per vehicle.
     auto *usePage = new QWidget;
     m_useModel = new RowsModel(this);
-    QList<RowsModel::Column> useColumns;
-    for (const VehicleCostColumn &c : utilisationColumns()) {
-        if (c.format.isEmpty()) {
-            useColumns.append({c.field, c.title, {}});
-            continue;
-        }
-        useColumns.append({c.field, c.title, [format = c.format](const QVariant &v) { return v.isNull() ? QString() : formatValue(v, format); },
-                           Qt::AlignRight | Qt::AlignVCenter});
-    }
-    m_useModel->setColumns(useColumns);
+    m_useModel->setColumns(listColumns(utilisationColumns()));
     auto *useGrid = new DataGrid;
     useGrid->setObjectName(QStringLiteral("GridUtilisation"));
     useGrid->setModel(m_useModel);
