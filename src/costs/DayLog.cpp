@@ -101,10 +101,7 @@ bool DayLog::noticeShown() const
 void DayLog::tablesChanged(const QStringList &tables)
 {
     if (!m_open || !tables.contains(m_def.table.toUpper())) return;
-    if ((m_edits && m_edits->edited()) || QApplication::activeModalWidget()) {
-        if (m_notice) m_notice->show();
-        return;
-    }
+    if (!mayReadAgain(m_edits->edited(), *m_notice)) return;
     // In place: the same rows' day, the same row and the entry read again.
     const qlonglong loaded = m_loadedId;
     if (!readList(m_listDate, false)) return;

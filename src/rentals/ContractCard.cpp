@@ -63,10 +63,7 @@ ContractCard::ContractCard(ScreenContext &context, QWidget *pickHost, QWidget *p
                              {{QStringLiteral("CARNO"), QStringLiteral("거래처명"), 160},
                               {QStringLiteral("TEL"), QStringLiteral("전화번호"), 110},
                               {QStringLiteral("NAME"), QStringLiteral("대표자"), 90}});
-    for (QLineEdit *e : {static_cast<QLineEdit *>(DeStartDay), static_cast<QLineEdit *>(DeEndDay), static_cast<QLineEdit *>(ceDeposikeum),
-                         static_cast<QLineEdit *>(cePayKeum), EdEnterName, edBiGo})
-        connect(e, &QLineEdit::textEdited, this, [this] { m_edited = true; });
-    connect(cbInsuChk, &QCheckBox::clicked, this, [this] { m_edited = true; });
+    m_edits = new EditWatch(this);
     connect(m_clients, &PickList::chosen, this, [this](int row) {
         EdEnterName->setText(m_clients->rows().text(row, QStringLiteral("CARNO")));
         edBiGo->setFocus();
@@ -80,7 +77,7 @@ QList<QWidget *> ContractCard::chain() const
 
 void ContractCard::clear()
 {
-    m_edited = false;
+    m_edits->reset();
     seqNo.clear();
     DeStartDay->clearDate();
     DeEndDay->clearDate();
@@ -94,7 +91,7 @@ void ContractCard::clear()
 void ContractCard::load(const DbRows &rows, int row)
 {
     if (row < 0 || row >= rows.size()) return;
-    m_edited = false;
+    m_edits->reset();
     seqNo = rows.text(row, QStringLiteral("SEQNO"));
     DeStartDay->setDateText(rows.text(row, QStringLiteral("STARTDAY")));
     DeEndDay->setDateText(rows.text(row, QStringLiteral("ENDDAY")));

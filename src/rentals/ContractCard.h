@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RentalDocuments.h"
+#include "ui/EditWatch.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -33,8 +34,7 @@ public:
     QCheckBox *cbInsuChk;
     QString seqNo; // the contract in the card, empty when none
     // True once the user typed or ticked in the card since it was loaded or emptied.
-    bool edited() const { return m_edited; }
-    void markSaved() { m_edited = false; }
+    bool edited() const { return m_edits->edited(); }
 
     void clear();
     void load(const DbRows &rows, int row);
@@ -57,7 +57,7 @@ public:
 private:
     ScreenContext &m_ctx;
     PickList *m_clients;
-    bool m_edited = false;
+    EditWatch *m_edits = nullptr;
 };
 
 } // namespace dovra

@@ -187,10 +187,7 @@ bool TFmBusiness::noticeShown() const
 void TFmBusiness::tablesChanged(const QStringList &tables)
 {
     if (!m_listOpen || !tables.contains(QStringLiteral("BUSINESS"))) return;
-    if ((m_edits && m_edits->edited()) || QApplication::activeModalWidget()) {
-        if (m_notice) m_notice->show();
-        return;
-    }
+    if (!mayReadAgain(m_edits->edited(), *m_notice)) return;
     const int row = GridUpChe->currentRowIndex();
     const QString custNo = row >= 0 && row < m_model->rowCount() ? m_model->text(row, QStringLiteral("CUSTNO")) : QString();
     if (!reload() || custNo.isEmpty()) return;

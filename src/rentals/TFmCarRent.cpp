@@ -117,12 +117,8 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
     GridCarFix->setModel(QyCarFix);
     connect(GridCarFix, &DataGrid::rowChosen, this, &TFmCarRent::selectRow);
 
-    m_notice = new QLabel(changedElsewhereNotice());
-    m_notice->setObjectName(QStringLiteral("LbChangedElsewhere"));
-    m_notice->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; border: 1px solid #c9b458; padding: 3px 8px; }"));
-    m_notice->hide();
+    m_notice = std::make_unique<ChangedNotice>(this);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_notice);
     layout->addLayout(upper);
     layout->addWidget(cardBox);
     layout->addWidget(new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키")));
@@ -195,16 +191,13 @@ void TFmCarRent::refreshSearch()
 
 bool TFmCarRent::noticeShown() const
 {
-    return !m_notice->isHidden();
+    return m_notice->shown();
 }
 
 void TFmCarRent::tablesChanged(const QStringList &tables)
 {
     if (!m_searched || !tables.contains(QStringLiteral("CARRENT"))) return;
-    if (m_card->edited() || QApplication::activeModalWidget()) {
-        m_notice->show();
-        return;
-    }
+    if (!mayReadAgain(m_card->edited(), *m_notice)) return;
     // Read again in place: the same contract stays in the card when it is still there.
     const QString seq = m_card->seqNo;
     if (!readList(m_listCar, false)) return;

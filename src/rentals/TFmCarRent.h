@@ -1,13 +1,14 @@
 #pragma once
 
 #include "services/Refreshable.h"
+#include "ui/EditWatch.h"
 #include "services/ScreenContext.h"
 
 #include <QDate>
 #include <QWidget>
+#include <memory>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 
 namespace dovra {
@@ -65,7 +66,7 @@ private:
     KeyNav *m_nav;
     KeyNav *m_cardNav;
     bool m_searched = false;
-    QLabel *m_notice = nullptr;
+    std::unique_ptr<ChangedNotice> m_notice;
     QString m_listCar;
 };
 

@@ -49,10 +49,4 @@ public:
     virtual void tablesChanged(const QStringList &tables) = 0;
 };
 
-// The notice of a screen that did not read again under the user.
-inline QString changedElsewhereNotice()
-{
-    return QStringLiteral("다른 PC에서 자료가 바뀌었습니다. F5: 새로 고침");
-}
-
 } // namespace dovra

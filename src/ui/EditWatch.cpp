@@ -1,6 +1,7 @@
 #include "EditWatch.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -56,6 +57,13 @@ void ChangedNotice::show()
 void ChangedNotice::hide()
 {
     if (m_label) m_label->hide();
+}
+
+bool mayReadAgain(bool edited, ChangedNotice &notice)
+{
+    if (!edited && !QApplication::activeModalWidget()) return true;
+    notice.show();
+    return false;
 }
 
 bool ChangedNotice::shown() const

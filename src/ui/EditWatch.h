@@ -36,4 +36,8 @@ private:
     QPointer<QLabel> m_label;
 };
 
+// Whether a screen may read again under the user now: not while its inputs
+// are being typed in or a window is open over it (then the notice shows).
+bool mayReadAgain(bool edited, ChangedNotice &notice);
+
 } // namespace dovra

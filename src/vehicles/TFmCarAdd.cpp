@@ -354,10 +354,7 @@ bool TFmCarAdd::noticeShown() const
 void TFmCarAdd::tablesChanged(const QStringList &tables)
 {
     if (!m_listOpen || (!tables.contains(QStringLiteral("CAR")) && !tables.contains(QStringLiteral("CARCHECK")))) return;
-    if ((m_edits && m_edits->edited()) || QApplication::activeModalWidget()) {
-        if (m_notice) m_notice->show();
-        return;
-    }
+    if (!mayReadAgain(m_edits->edited(), *m_notice)) return;
     const int row = GridCar->currentRowIndex();
     const QString car = row >= 0 ? QyCar->text(row, QStringLiteral("CARNO")) : QString();
     if (!reload()) return;
