@@ -116,6 +116,20 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
     return out;
 }
 
+namespace {
+// Marks the days of the period [a, b] (also given as its texts) that the
+// contract covers; false when it covers none.
+bool markRented(QVector<bool> &marks, const RentalRecord &c, const QDate &a, const QDate &b, const QString &from, const QString &to)
+{
+    if (c.end < from || c.start > to) return false;
+    const QDate s = day(c.start), e = day(c.end);
+    if (!s.isValid() || !e.isValid() || e < s) return false;
+    if (marks.isEmpty()) marks.resize(int(a.daysTo(b)) + 1);
+    for (qint64 d = a.daysTo(std::max(s, a)); d <= a.daysTo(std::min(e, b)); ++d) marks[int(d)] = true;
+    return true;
+}
+} // namespace
+
 QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<RentalRecord> &rentals, const QString &from, const QString &to)
 {
     const QDate a = day(from), b = day(to);
@@ -135,12 +149,7 @@ QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<RentalR
     if (days > 0)
         for (const RentalRecord &c : rentals) {
             const auto row = rowOf.constFind(c.carNo);
-            if (row == rowOf.constEnd() || c.end < from || c.start > to) continue;
-            const QDate s = day(c.start), e = day(c.end);
-            if (!s.isValid() || !e.isValid() || e < s) continue;
-            out[*row].income += incomeInDays(c, a, b);
-            const QDate first = std::max(s, a), last = std::min(e, b);
-            for (qint64 d = a.daysTo(first); d <= a.daysTo(last); ++d) covered[*row][int(d)] = true;
+            if (row != rowOf.constEnd() && markRented(covered[*row], c, a, b, from, to)) out[*row].income += incomeInDays(c, a, b);
         }
     for (int i = 0; i < out.size(); ++i) {
         UtilisationRow &r = out[i];
@@ -175,22 +184,16 @@ QList<MonthUtilisation> monthlyUtilisation(const QStringList &carNos, const QLis
     QSet<QString> fleet(carNos.begin(), carNos.end());
     // Each vehicle's rented days, once each, over the period.
     QHash<QString, QVector<bool>> covered;
-    const int days = int(a.daysTo(b)) + 1;
-    for (const RentalRecord &c : rentals) {
-        if (!fleet.contains(c.carNo) || c.end < from || c.start > to) continue;
-        const QDate s = day(c.start), e = day(c.end);
-        if (!s.isValid() || !e.isValid() || e < s) continue;
-        QVector<bool> &marks = covered[c.carNo];
-        if (marks.isEmpty()) marks.resize(days);
-        for (qint64 d = a.daysTo(std::max(s, a)); d <= a.daysTo(std::min(e, b)); ++d) marks[int(d)] = true;
-    }
+    for (const RentalRecord &c : rentals)
+        if (fleet.contains(c.carNo)) markRented(covered[c.carNo], c, a, b, from, to);
     for (QDate m(a.year(), a.month(), 1); m <= b; m = m.addMonths(1)) {
         const QDate first = std::max(m, a), last = std::min(m.addMonths(1).addDays(-1), b);
         MonthUtilisation u;
         u.month = m.toString(QStringLiteral("yyyy-MM"));
         u.vehicleDays = int(fleet.size()) * (int(first.daysTo(last)) + 1);
         for (const QVector<bool> &marks : std::as_const(covered))
-            for (qint64 d = a.daysTo(first); d <= a.daysTo(last); ++d) u.rentedDays += marks[int(d)];
+            if (!marks.isEmpty()) // a vehicle whose contracts all missed the period
+                for (qint64 d = a.daysTo(first); d <= a.daysTo(last); ++d) u.rentedDays += marks[int(d)];
         u.rate = u.vehicleDays > 0 ? 100.0 * u.rentedDays / u.vehicleDays : 0;
         out.append(u);
     }
