@@ -1,10 +1,15 @@
 #pragma once
 
 #include "reports/ReportBuilders.h"
+#include "data/DbRows.h"
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
+#include "ui/EditWatch.h"
 
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class QComboBox;
 class QPushButton;
@@ -17,7 +22,7 @@ class RowsModel;
 
 // The inspection and insurance expiries of a period: per vehicle its latest
 // inspection end, insurance end or next instalment date inside the period.
-class TFmExpirCheck : public QWidget, public Reopenable, public Refreshable {
+class TFmExpirCheck : public QWidget, public Reopenable, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     enum Kind { Inspection = 0, InsuranceEnd = 1, Instalment = 2 };
@@ -31,6 +36,10 @@ public:
     bool search();
     // F5: the period read again.
     void refreshSearch() override { if (m_searched) search(); }
+    // A save elsewhere to the listed tables: the searched period read again
+    // in place (the notice shows while a window is open over the list).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const { return m_notice->shown(); }
     void print();
     void setPeriod(const QString &from, const QString &to);
     void setKind(int kind);
@@ -52,6 +61,8 @@ private:
     RowsModel *m_model;
     DataGrid *DgSafe;
     bool m_searched = false;
+    std::function<DbRows()> m_reread; // the searched period's statement
+    std::unique_ptr<ChangedNotice> m_notice;
 };
 
 } // namespace dovra

@@ -262,7 +262,7 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     useLayout->addWidget(useGrid, 1);
     useLayout->addLayout(useButtons);
 
-    auto *tabs = new QTabWidget;
+    auto *tabs = m_tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("StatisticsPages"));
     tabs->addTab(outputPage, QStringLiteral("출력물"));
     tabs->addTab(costPage, QStringLiteral("차량별 손익"));
@@ -282,6 +282,7 @@ TFmCarFeeCalc::TFmCarFeeCalc(ScreenContext context, int item, QWidget *parent)
     resizeWithinScreen(this, QSize(1340, 680));
 
     runChart = [](CostChart &c) { c.exec(); };
+    m_notice = std::make_unique<ChangedNotice>(this);
 
     // Pick lists.
     m_vehicles = new VehicleLookup(this, m_ctx);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "VehicleCosts.h"
+#include "services/Refreshable.h"
 #include "services/ScreenContext.h"
+#include "ui/EditWatch.h"
 #include "ui/F12Dialog.h"
 
 #include "data/DbRows.h"
@@ -10,6 +12,7 @@
 
 #include <QDate>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -18,6 +21,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace dovra {
 
@@ -33,7 +37,7 @@ class NamePicker;
 // "차량 통계": the repairs, refuellings and other expenses of a period, for
 // all vehicles or one, grouped by date or vehicle with subtotals and totals,
 // to the preview, the printer or a spreadsheet.
-class TFmCarFeeCalc : public F12Dialog {
+class TFmCarFeeCalc : public F12Dialog, public LiveList {
     Q_OBJECT
 public:
     // item: the output chosen when the window opens (0 … 6).
@@ -76,8 +80,16 @@ public:
     // Shows the chart window (tests replace it).
     std::function<void(CostChart &)> runChart;
 
+    // A calculated table is not worked out again under the user when another
+    // PC saves (it can take seconds on a large fleet): the notice shows, and
+    // F5 calculates the shown table again.
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const;
+    void recalculateShown();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString periodLabel() const;
@@ -105,6 +117,8 @@ private:
     RowsModel *m_costModel;
     DataGrid *m_costGrid;
     bool m_centred = false;
+    QTabWidget *m_tabs = nullptr;
+    std::unique_ptr<ChangedNotice> m_notice;
 };
 
 } // namespace dovra

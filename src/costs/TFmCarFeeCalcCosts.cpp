@@ -8,6 +8,9 @@
 #include "data/NumberFormat.h"
 #include "ui/DataGrid.h"
 #include "ui/RowsModel.h"
+
+#include <QKeyEvent>
+#include <QTabWidget>
 #include "data/DbError.h"
 #include "data/DbRows.h"
 #include "data/SqlText.h"
@@ -115,6 +118,7 @@ bool TFmCarFeeCalc::calculateCosts()
                            money(r.repair), money(r.other), money(r.total), r.costPerKm ? money(*r.costPerKm) : QVariant(), money(r.income),
                            money(r.margin)});
     m_costModel->setRows(table);
+    m_notice->hide();
     if (table.isEmpty()) m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
     return !table.isEmpty();
 }
@@ -182,6 +186,7 @@ bool TFmCarFeeCalc::calculateUtilisation()
     m_useModel->setRows(utilisationTable(utilisation(cars, rentals, fromText, toText), names));
     m_useCars = cars;
     m_useRentals = rentals;
+    m_notice->hide();
     if (cars.isEmpty()) m_ctx.prompt.message(QStringLiteral("등록된 자료가 없습니다."));
     return !cars.isEmpty();
 }
@@ -216,6 +221,43 @@ QString TFmCarFeeCalc::exportUtilisation()
     SheetExporter exporter(m_ctx.prompt, this);
     if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
     return exporter.run({QStringLiteral("차량별 가동률"), {utilisationSheet(m_useModel->rows())}}, QStringLiteral("차량별 가동률"));
+}
+
+} // namespace dovra
+
+namespace dovra {
+
+void TFmCarFeeCalc::tablesChanged(const QStringList &tables)
+{
+    static const QStringList used = {QStringLiteral("CAR"), QStringLiteral("CAROIL"), QStringLiteral("CARFIX"), QStringLiteral("CARFEE"),
+                                     QStringLiteral("CARRENT")};
+    const bool shown = (m_tabs->currentIndex() == 1 && m_costModel->rowCount() > 0) || (m_tabs->currentIndex() == 2 && m_useModel->rowCount() > 0);
+    if (!shown) return;
+    for (const QString &t : tables)
+        if (used.contains(t)) {
+            m_notice->show();
+            return;
+        }
+}
+
+bool TFmCarFeeCalc::noticeShown() const
+{
+    return m_notice->shown();
+}
+
+void TFmCarFeeCalc::recalculateShown()
+{
+    if (m_tabs->currentIndex() == 1) calculateCosts();
+    else if (m_tabs->currentIndex() == 2) calculateUtilisation();
+}
+
+void TFmCarFeeCalc::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+        recalculateShown();
+        return;
+    }
+    F12Dialog::keyPressEvent(event);
 }
 
 } // namespace dovra

@@ -204,6 +204,7 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
     EdDay2 = screen.bar.to;
     m_model = screen.model;
     GridNapbu = screen.grid;
+    m_notice = std::make_unique<ChangedNotice>(this);
     m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
                          {QStringLiteral("YOUNGSUDATE"), QStringLiteral("납부일자"), {}, kCentre},
                          {QStringLiteral("NABBUMONEY"), QStringLiteral("납부금액"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
@@ -251,7 +252,7 @@ bool TFmBoNapbuDate::search()
                                        "where A.AddNo=B.AddNo and B.Gubun='납부' and YoungSuDate>=%1 and YoungSuDate<=%2 ")
                             .arg(QuotedText(from), QuotedText(to))
                         + m_ctx.login.ownRowsFilter() + QStringLiteral("order by CarNo, YoungSuDate");
-    const auto read = [&] {
+    const auto read = [this, sql] {
         DbRows rows = m_ctx.dm.AdoConnR.query(sql);
         // Each payment's ordinal among all the payments of its contract, in
         // or out of the period: the position of the first payment on its date.
@@ -274,8 +275,18 @@ bool TFmBoNapbuDate::search()
         return rows;
     };
     if (!showPeriodRows(m_ctx.prompt, m_model, GridNapbu, read)) return false;
+    m_reread = read;
+    m_notice->hide();
     m_searched = true;
     return true;
+}
+
+void TFmBoNapbuDate::tablesChanged(const QStringList &tables)
+{
+    if (!m_searched || !m_reread) return;
+    if (!tables.contains(QStringLiteral("BOHEOM")) && !tables.contains(QStringLiteral("NABBUKEUM"))) return;
+    if (!mayReadAgain(false, *m_notice)) return;
+    if (rereadPeriodRows(m_model, GridNapbu, m_reread, {QStringLiteral("ADDNO"), QStringLiteral("YOUNGSUDATE")})) m_notice->hide();
 }
 
 void TFmBoNapbuDate::print()

@@ -4,8 +4,12 @@
 #include "reports/ReportBuilders.h"
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
+#include "ui/EditWatch.h"
 
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -49,13 +53,17 @@ private:
 
 // Premium payments within a period, each with its ordinal among all the
 // payments of its contract.
-class TFmBoNapbuDate : public QWidget, public Refreshable {
+class TFmBoNapbuDate : public QWidget, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     explicit TFmBoNapbuDate(ScreenContext context, QWidget *parent = nullptr);
     bool search();
     // F5: the period read again.
     void refreshSearch() override { if (m_searched) search(); }
+    // A save elsewhere to the listed tables: the searched period read again
+    // in place (the notice shows while a window is open over the list).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const { return m_notice->shown(); }
     void print();
     void setPeriod(const QString &from, const QString &to);
     const RowsModel *model() const { return m_model; }
@@ -73,6 +81,8 @@ private:
     RowsModel *m_model;
     DataGrid *GridNapbu;
     bool m_searched = false;
+    std::function<DbRows()> m_reread; // the searched period's reading
+    std::unique_ptr<ChangedNotice> m_notice;
     bool m_shown = false;
 };
 

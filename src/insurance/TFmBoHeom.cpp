@@ -166,6 +166,8 @@ TFmBoHeom::TFmBoHeom(ScreenContext context, QWidget *parent)
                 b->setEnabled(false);
         }
     }
+    m_edits = new EditWatch(this);
+    m_notice = std::make_unique<ChangedNotice>(this);
     clearScreen();
     EdCarNo->setFocus();
 }
@@ -334,6 +336,8 @@ void TFmBoHeom::clearScreen()
     enterNewContract();
     DeGyeYakDate->setDateText(dateToText(QDate::currentDate()));
     m_searched = false;
+    if (m_edits) m_edits->reset();
+    if (m_notice) m_notice->hide();
     EdCarNo->setFocus();
 }
 
@@ -352,6 +356,28 @@ void TFmBoHeom::contractDateEdited()
 void TFmBoHeom::refreshSearch()
 {
     if (m_searched && !TrimText(EdCarNo->text()).isEmpty()) search();
+}
+
+bool TFmBoHeom::noticeShown() const
+{
+    return m_notice->shown();
+}
+
+void TFmBoHeom::tablesChanged(const QStringList &tables)
+{
+    if (!m_searched || (!tables.contains(QStringLiteral("BOHEOM")) && !tables.contains(QStringLiteral("NABBUKEUM")))) return;
+    const QString car = TrimText(EdCarNo->text());
+    if (car.isEmpty() || !DeGyeYakDate->hasValidDate()) return;
+    // The renewal panel and the earlier-contracts list are work in progress too.
+    const bool busy = m_edits->edited() || m_renewPanel->isVisible() || m_previous->isVisible() || m_vehicles->isVisible();
+    if (!mayReadAgain(busy, *m_notice)) return;
+    // The same ledger row stays current when it is still there.
+    const int row = GridNabBu->currentRowIndex();
+    const QString day = row >= 0 ? m_ledger->rows().text(row, QStringLiteral("YOUNGSUDATE")).trimmed() : QString();
+    const QString kind = row >= 0 ? m_ledger->rows().text(row, QStringLiteral("GUBUN")).trimmed() : QString();
+    if (!runSearch(car, DeGyeYakDate->dateText().trimmed(), true)) return;
+    const int again = kind.isEmpty() ? -1 : ledgerRow(kind, day);
+    if (again >= 0) GridNabBu->setCurrentRowIndex(again);
 }
 
 bool TFmBoHeom::search()
@@ -392,7 +418,7 @@ void TFmBoHeom::openOn(const QString &carNo, const QString &)
     runSearch(car, DeGyeYakDate->dateText().trimmed());
 }
 
-bool TFmBoHeom::runSearch(const QString &car, const QString &date)
+bool TFmBoHeom::runSearch(const QString &car, const QString &date, bool quiet)
 {
     DbConnection &db = m_ctx.dm.AdoConnR;
     const QString owner = m_ctx.login.ownRowsFilter();
@@ -421,11 +447,11 @@ bool TFmBoHeom::runSearch(const QString &car, const QString &date)
         },
         &error, &reconnected);
     if (!ok) {
-        m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\n\n\"검색\"을 눌러 다시 자료를 불러오세요."));
+        if (!quiet) m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고\n\n\"검색\"을 눌러 다시 자료를 불러오세요."));
         return false;
     }
     m_searched = true;
-    if (fellBack) m_ctx.prompt.message(QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다."));
+    if (fellBack && !quiet) m_ctx.prompt.message(QStringLiteral("해당 계약일의 자료가 없어서 최근 계약건을 불러옵니다."));
     if (TrimText(EdCarName->text()).isEmpty() && !name.isEmpty()) EdCarName->setText(name.text(0, QStringLiteral("CARNAME")));
     m_renewPanel->hide();
     if (contract.isEmpty()) {
@@ -438,7 +464,10 @@ bool TFmBoHeom::runSearch(const QString &car, const QString &date)
         fillPanelsFromLedger();
         GridNabBu->setCurrentRowIndex(0);
     }
-    EdInSuNo->setFocus();
+    // What the screen shows is what the database has now.
+    m_edits->reset();
+    m_notice->hide();
+    if (!quiet) EdInSuNo->setFocus();
     if (reconnected) {
         m_ctx.dm.CurrentScreen = QStringLiteral("CARBOHEOM");
         if (m_ctx.refreshOpenScreens) m_ctx.refreshOpenScreens();
@@ -609,7 +638,9 @@ void TFmBoHeom::save()
     }
     m_addNo = saved;
     m_loadedDate = date;
-    readLedger();
+    if (m_notice->shown()) runSearch(car, date, true); // a save elsewhere waited for this one
+    else readLedger();
+    m_edits->reset();
     GridNabBu->setCurrentRowIndex(std::max(0, ledgerRow(LedgerKind::payment(), payDate)));
     m_ctx.prompt.message(added ? QStringLiteral("추가하였습니다.") : QStringLiteral("수정하였습니다."));
 }

@@ -3,6 +3,9 @@
 #include "data/DbRows.h"
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
+#include "ui/EditWatch.h"
+
+#include <memory>
 
 #include <QWidget>
 
@@ -27,7 +30,7 @@ class VehicleLookup;
 // Vehicle insurance: one contract per vehicle and contract date with its
 // coverages and premiums, and its ledger of premium payments ("납부") and
 // contract changes ("변경") with a running balance.
-class TFmBoHeom : public QWidget, public Refreshable, public RecordOpener {
+class TFmBoHeom : public QWidget, public Refreshable, public RecordOpener, public LiveList {
     Q_OBJECT
 public:
     explicit TFmBoHeom(ScreenContext context, QWidget *parent = nullptr);
@@ -47,6 +50,10 @@ public:
     void showPreviousContracts();
     void clearScreen();
     void refreshSearch() override;
+    // A save elsewhere to the contracts or the ledger: the contract in work
+    // is read again, unless it is being typed in (then the notice shows).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const;
     // Loads the vehicle's latest contract.
     void openOn(const QString &carNo, const QString &record) override;
 
@@ -74,7 +81,9 @@ private:
     QWidget *buildChangeBox();
     QWidget *buildPaymentBox();
     void buildRenewalPanel();
-    bool runSearch(const QString &car, const QString &date);
+    // quiet: read again for a save elsewhere, without messages and leaving
+    // the focus where the user has it.
+    bool runSearch(const QString &car, const QString &date, bool quiet = false);
     void loadContract(const DbRows &rows);
     // The latest ledger row of a kind (on a day, when given); -1 when none.
     int ledgerRow(const QString &kind, const QString &day = QString()) const;
@@ -152,6 +161,8 @@ private:
     DateEdit *DeRenewDate = nullptr;
     KeyNav *m_nav;
     QPushButton *m_save;
+    EditWatch *m_edits = nullptr;
+    std::unique_ptr<ChangedNotice> m_notice;
 };
 
 } // namespace dovra

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "data/DbRows.h"
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
+#include "ui/EditWatch.h"
 
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class QComboBox;
 class QPushButton;
@@ -15,7 +20,7 @@ class DateEdit;
 class RowsModel;
 
 // For a period, each vehicle's contract with the latest end date in it.
-class TFmExpirRent : public QWidget, public Refreshable {
+class TFmExpirRent : public QWidget, public Refreshable, public LiveList {
     Q_OBJECT
 public:
     explicit TFmExpirRent(ScreenContext context, QWidget *parent = nullptr);
@@ -27,6 +32,10 @@ public:
     bool search();
     // F5: the period read again.
     void refreshSearch() override { if (m_searched) search(); }
+    // A save elsewhere to the listed tables: the searched period read again
+    // in place (the notice shows while a window is open over the list).
+    void tablesChanged(const QStringList &tables) override;
+    bool noticeShown() const { return m_notice->shown(); }
     void print();
     int rowCount() const;
     const RowsModel *model() const { return m_model; }
@@ -44,6 +53,8 @@ private:
     RowsModel *m_model;
     DataGrid *DgSafe;
     bool m_searched = false;
+    std::function<DbRows()> m_reread; // the searched period's statement
+    std::unique_ptr<ChangedNotice> m_notice;
 };
 
 } // namespace dovra

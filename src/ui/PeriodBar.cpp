@@ -1,5 +1,7 @@
 #include "PeriodBar.h"
 
+#include <QScrollBar>
+
 #include "CloseScreen.h"
 #include "DataGrid.h"
 
@@ -96,6 +98,32 @@ bool showPeriodRows(Prompt &prompt, RowsModel *model, DataGrid *grid, const std:
     }
     grid->setCurrentRowIndex(0);
     if (model->rowCount() == 0) prompt.message(QStringLiteral("찾는 자료가 없습니다."));
+    return true;
+}
+
+bool rereadPeriodRows(RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read, const QStringList &keyColumns)
+{
+    const auto keyOf = [&](const DbRows &rows, int r) {
+        QStringList key;
+        for (const QString &c : keyColumns) key << rows.text(r, c);
+        return key;
+    };
+    const int row = grid->currentRowIndex();
+    const QStringList current = row >= 0 && row < model->rowCount() ? keyOf(model->rows(), row) : QStringList();
+    const int scroll = grid->verticalScrollBar()->value();
+    DbRows rows;
+    try {
+        rows = read();
+    } catch (const DbError &) {
+        return false;
+    }
+    int again = -1;
+    if (!current.isEmpty())
+        for (int r = 0; r < rows.size() && again < 0; ++r)
+            if (keyOf(rows, r) == current) again = r;
+    model->setRows(std::move(rows));
+    grid->setCurrentRowIndex(again >= 0 ? again : std::min(std::max(row, 0), model->rowCount() - 1));
+    grid->verticalScrollBar()->setValue(scroll);
     return true;
 }
 

@@ -52,4 +52,10 @@ bool checkPeriod(Prompt &prompt, const QString &from, const QString &to);
 // its first row, and an empty result is told with "찾는 자료가 없습니다.".
 bool showPeriodRows(Prompt &prompt, RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read);
 
+// A shown period list read again in place after a save elsewhere: nothing is
+// told (a failing read leaves the list as it was, an empty result is an
+// empty list); the current row stays on the row with the same values in the
+// key columns while it is still there, and the list keeps its scroll position.
+bool rereadPeriodRows(RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read, const QStringList &keyColumns);
+
 } // namespace dovra

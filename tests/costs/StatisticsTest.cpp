@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QImage>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace dovra;
 
@@ -461,6 +463,17 @@ TEST_F(Statistics, UtilisationPageSortsAndTotals)
     ASSERT_TRUE(w->showUtilisationChart());
     EXPECT_EQ(bars, 1);
     EXPECT_EQ(chartMonths, 1);
+
+    // A contract saved elsewhere: the shown table stays as calculated with the
+    // notice over it; F5 calculates it again.
+    w->findChild<QTabWidget *>(QStringLiteral("StatisticsPages"))->setCurrentIndex(2);
+    db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2024-03-20', '2024-03-21', '가1', 0, 0)"));
+    w->tablesChanged({QStringLiteral("CAROIL"), QStringLiteral("CARRENT")});
+    EXPECT_TRUE(w->noticeShown());
+    EXPECT_EQ(w->utilisationRows().integer(1, QStringLiteral("RENTED")), 1);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_FALSE(w->noticeShown());
+    EXPECT_EQ(w->utilisationRows().integer(1, QStringLiteral("RENTED")), 3);
 
     login = test::loginAs(LoginState::gradeC(), QStringLiteral("KIM"));
     auto own = open(0);

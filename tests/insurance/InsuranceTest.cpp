@@ -670,3 +670,43 @@ TEST_F(Insurance, LedgerEntryOfADayIsAddedThenChanged)
               QStringLiteral("납부 카드 0 150000 고침;변경 - 30000 0 추가"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NabBuKeum WHERE AddNo=8")), 1);
 }
+
+// Another PC pays into the contract on the screen: an untouched screen reads
+// the contract again in place and keeps its ledger row; a screen being typed
+// in only shows the notice, keeps what was typed and reads again on its own save.
+TEST_F(Insurance, SavesElsewhereReadAgainOrShowTheNotice)
+{
+    TFmBoHeom here(context());
+    ASSERT_TRUE(open(here, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01")));
+    fillContract(here, 1000000);
+    pay(here, QStringLiteral("2024-03-01"), 300000);
+    here.save();
+    ASSERT_EQ(here.ledger()->rowCount(), 1);
+
+    TFmBoHeom there(context());
+    ASSERT_TRUE(open(there, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01")));
+    pay(there, QStringLiteral("2024-02-01"), 100000); // sorts before the row shown here
+    there.save();
+    prompt.shown.clear();
+    here.tablesChanged({QStringLiteral("CAROIL")}); // not this screen's tables
+    EXPECT_EQ(here.ledger()->rowCount(), 1);
+    here.tablesChanged({QStringLiteral("NABBUKEUM")});
+    EXPECT_EQ(here.ledger()->rowCount(), 2);
+    EXPECT_EQ(here.ledgerGrid()->currentRowIndex(), rowOf(here, QStringLiteral("납부"), QStringLiteral("2024-03-01")));
+    EXPECT_EQ(field<MoneyEdit>(&here, "EdUseNabIb")->value(), Money::fromWon(2));
+    EXPECT_FALSE(here.noticeShown());
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+
+    QTest::keyClicks(field(&here, "EdInSuUser"), QStringLiteral("kim"));
+    pay(there, QStringLiteral("2024-05-01"), 100000);
+    there.save();
+    here.tablesChanged({QStringLiteral("BOHEOM"), QStringLiteral("NABBUKEUM")});
+    EXPECT_TRUE(here.noticeShown());
+    EXPECT_EQ(here.ledger()->rowCount(), 2);
+    EXPECT_EQ(field(&here, "EdInSuUser")->text(), QStringLiteral("kim"));
+    here.save();
+    EXPECT_FALSE(here.noticeShown());
+    EXPECT_EQ(here.ledger()->rowCount(), 3);
+    EXPECT_EQ(db().query(QStringLiteral("Select InSuUser From BoHeom")).text(0, QStringLiteral("INSUUSER")).trimmed(), QStringLiteral("kim"));
+    EXPECT_EQ(field(&here, "EdInSuUser")->text().trimmed(), QStringLiteral("kim"));
+}

@@ -276,6 +276,35 @@ TEST_F(Rentals, ExpiryListsTheLatestContractInThePeriod)
                                            QStringLiteral("찾는 자료가 없습니다.")}));
 }
 
+// A contract saved or deleted elsewhere: the searched period is read again
+// in place with the current contract kept, and nothing is told, even when
+// the period is left empty; the period typed since is not taken.
+TEST_F(Rentals, ExpiryListFollowsSavesElsewhere)
+{
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-25"), 0, 1, QString());
+    contract(QStringLiteral("경기2나2"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-20"), 0, 2, QString());
+    TFmExpirRent w(context());
+    w.setPeriod(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+    ASSERT_TRUE(w.search());
+    auto *grid = w.findChild<DataGrid *>(QStringLiteral("DgSafe"));
+    grid->setCurrentRowIndex(1);
+    const QString seq = w.model()->text(1, QStringLiteral("SEQNO"));
+    w.setPeriod(QStringLiteral("2030-01-01"), QStringLiteral("2030-01-31"));
+    prompt.shown.clear();
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, USERNO) VALUES ('인천3다3', '덤프', 'KIM')"));
+    contract(QStringLiteral("인천3다3"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-05"), 0, 3, QString());
+    w.tablesChanged({QStringLiteral("CAROIL")});
+    EXPECT_EQ(w.rowCount(), 2);
+    w.tablesChanged({QStringLiteral("CARRENT")});
+    ASSERT_EQ(w.rowCount(), 3);
+    EXPECT_EQ(w.model()->text(grid->currentRowIndex(), QStringLiteral("SEQNO")), seq);
+    EXPECT_FALSE(w.noticeShown());
+    db().execute(QStringLiteral("DELETE FROM CARRENT"));
+    w.tablesChanged({QStringLiteral("CARRENT")});
+    EXPECT_EQ(w.rowCount(), 0);
+    EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Rentals, PrintsAndDefaultPeriods)
 {
     for (int i = 0; i < 39; ++i)
