@@ -34,6 +34,8 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
+
+#include <utility>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QToolButton>
@@ -474,8 +476,27 @@ void TFmMain::followSavesElsewhere()
     if (DbEvents *events = m_dm.startEvents()) connect(events, &DbEvents::changed, this, &TFmMain::tablesChanged, Qt::UniqueConnection);
 }
 
-void TFmMain::tablesChanged(const QStringList &tables)
+void TFmMain::tablesChanged(const QStringList &changed)
 {
+    for (const QString &t : changed)
+        if (!m_heldTables.contains(t)) m_heldTables << t;
+    if (m_heldTables.isEmpty()) return;
+    // A message or question is not disturbed, and the screen under it is told
+    // once it is answered: its own save's message must not make the screen
+    // take its own save for one made elsewhere. A list that is itself the
+    // modal window is told at once.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && !dynamic_cast<LiveList *>(modal)) {
+        if (!m_heldTimer) {
+            m_heldTimer = new QTimer(this);
+            m_heldTimer->setSingleShot(true);
+            m_heldTimer->setInterval(250);
+            connect(m_heldTimer, &QTimer::timeout, this, [this] { tablesChanged({}); });
+        }
+        m_heldTimer->start();
+        return;
+    }
+    const QStringList tables = std::exchange(m_heldTables, {});
     if (m_startPage->isVisible()) m_startPage->refreshSoon();
     // The open child windows, and a list open as a dialog of its own.
     QList<QWidget *> screens;

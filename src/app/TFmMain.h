@@ -136,6 +136,10 @@ private:
     QMdiArea *m_mdi;
     void startKeepAlive();
     QTimer *m_keepAlive = nullptr;
+    // Tables changed elsewhere while a message or question was open: told
+    // to the screens once it is answered.
+    QStringList m_heldTables;
+    QTimer *m_heldTimer = nullptr;
     StartPage *m_startPage = nullptr;
     QPointer<QWidget> m_commitCheckPanel;
     QList<QAction *> m_cmActions;

@@ -1,6 +1,7 @@
 #include "EditWatch.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -49,8 +50,17 @@ void ChangedNotice::show()
 {
     if (!m_label) return;
     QWidget *screen = m_label->parentWidget();
-    m_label->move(std::max(0, screen->width() - m_label->width() - 12), 4);
-    m_label->raise();
+    // A line of its own above the screen's contents, so it covers none of
+    // the screen's buttons; floating over the top right corner only on a
+    // screen without a column layout.
+    auto *column = qobject_cast<QBoxLayout *>(screen->layout());
+    if (column && column->direction() == QBoxLayout::TopToBottom) {
+        if (column->indexOf(m_label) < 0) column->insertWidget(0, m_label);
+    } else {
+        m_label->adjustSize();
+        m_label->move(std::max(0, screen->width() - m_label->width() - 12), 4);
+        m_label->raise();
+    }
     m_label->show();
 }
 

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -26,11 +27,13 @@ using namespace dovra;
 
 namespace {
 
-class DummyScreen : public QWidget, public Refreshable {
+class DummyScreen : public QWidget, public Refreshable, public LiveList {
 public:
     explicit DummyScreen(const QString &title) { setWindowTitle(title); resize(300, 200); }
     void refreshSearch() override { ++refreshed; }
+    void tablesChanged(const QStringList &tables) override { told << tables; }
     int refreshed = 0;
+    QList<QStringList> told;
 };
 
 // Closes whatever modal window is up once the event loop runs.
@@ -184,6 +187,33 @@ TEST_F(MainWindow, RefreshOpenScreensSkipsTheScreenThatReconnected)
 
 // A child screen gets the keyboard itself: its first input has the focus, not the frame around it,
 // so typing and the screen's own F2/F12 keys reach it at once.
+// Saves elsewhere reach the open screens at once; while a message is open
+// (a screen's own "추가하였습니다." after its save) they are held, merged, and
+// told once it is answered, so the screen under it is never disturbed.
+TEST_F(MainWindow, SavesElsewhereWaitForAnOpenMessage)
+{
+    auto m = make(QStringLiteral("NO"));
+    auto *screen = static_cast<DummyScreen *>(m->openChild(QStringLiteral("TFmCarAdd")));
+    m->tablesChanged({QStringLiteral("CAR")});
+    EXPECT_EQ(screen->told, QList<QStringList>({{QStringLiteral("CAR")}}));
+    screen->told.clear();
+
+    QMessageBox box(QMessageBox::Information, QStringLiteral("확인"), QStringLiteral("추가하였습니다."), QMessageBox::Ok, m.get());
+    QList<QStringList> toldWhileOpen;
+    QTimer::singleShot(0, [&] {
+        m->tablesChanged({QStringLiteral("CAR")});
+        m->tablesChanged({QStringLiteral("CARCHECK"), QStringLiteral("CAR")});
+        QTimer::singleShot(600, [&] {
+            toldWhileOpen = screen->told;
+            box.accept();
+        });
+    });
+    box.exec();
+    EXPECT_TRUE(toldWhileOpen.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(screen->told.size(), 1, 2000);
+    EXPECT_EQ(screen->told[0], QStringList({QStringLiteral("CAR"), QStringLiteral("CARCHECK")}));
+}
+
 TEST_F(MainWindow, AnOpenedScreenHasTheKeyboard)
 {
     auto m = make(QStringLiteral("NO"));
