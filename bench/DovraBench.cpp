@@ -517,6 +517,10 @@ int boardWork(const QString &folder)
                                                  {QStringLiteral("2025-04-02"), QStringLiteral("2025-01-01")});
         std::printf("queries_ms=%.3f rows=%d\n", p.nsecsElapsed() / 1e6, cars.size() + rents.size());
         p.restart();
+        const DbRows fixes = s.dm.AdoConnR.query(QStringLiteral("Select CarNo, IbGoDay, ChulGoDay From CarFix Where IbGoDay<=? and (ChulGoDay>=? or IbGoDay>=?)"),
+                                                 {QStringLiteral("2025-04-02"), QStringLiteral("2025-01-01"), QStringLiteral("2025-01-01")});
+        std::printf("workshop_ms=%.3f rows=%d\n", p.nsecsElapsed() / 1e6, fixes.size());
+        p.restart();
         const BoardData again = layOutBoard(QDate(2025, 1, 1), QDate(2025, 4, 2), QDate::currentDate(), b.vehicles, b.bars, {});
         std::printf("layout_ms=%.3f bars=%d\n", p.nsecsElapsed() / 1e6, int(again.bars.size()));
         p.restart();

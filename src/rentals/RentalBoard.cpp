@@ -44,14 +44,15 @@ BoardData layOutBoard(const QDate &from, const QDate &to, const QDate &today, QL
     std::stable_sort(bars.begin(), bars.end(), [](const BoardBar &a, const BoardBar &b) {
         return a.start != b.start ? a.start < b.start : a.seqNo < b.seqNo;
     });
-    for (const BoardBar &b : std::as_const(bars)) {
+    board.bars.reserve(bars.size());
+    for (BoardBar &b : bars) {
         const auto row = rowOf.constFind(b.carNo);
         if (row == rowOf.constEnd() || !b.start.isValid() || !b.end.isValid() || b.end < b.start) continue;
         if (b.end < from || b.start > to) continue;
-        BoardBar bar = b;
-        bar.overdue = !bar.finished && bar.end < today;
         const int index = int(board.bars.size());
-        board.bars.append(bar);
+        board.bars.append(std::move(b));
+        BoardBar &bar = board.bars.last();
+        bar.overdue = !bar.finished && bar.end < today;
         const int first = int(from.daysTo(std::max(from, bar.start))), last = int(from.daysTo(std::min(to, bar.end)));
         for (int d = first; d <= last; ++d) {
             BoardCell &c = board.cells[*row][d];
@@ -89,11 +90,14 @@ BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from
     const DbRows cars = db.query(sql, params);
     QList<BoardVehicle> vehicles;
     vehicles.reserve(cars.size());
+    const int carNo = cars.columnIndex(QStringLiteral("CARNO")), carName = cars.columnIndex(QStringLiteral("CARNAME")),
+              load = cars.columnIndex(QStringLiteral("LOAD")), spot = cars.columnIndex(QStringLiteral("WORKSPOT")),
+              inUse = cars.columnIndex(QStringLiteral("CARSAYONG"));
+    const QString used = QStringLiteral("사용");
     for (int i = 0; i < cars.size(); ++i) {
-        const QString use = cars.text(i, QStringLiteral("CARSAYONG")).trimmed();
-        vehicles.append({cars.text(i, QStringLiteral("CARNO")), cars.text(i, QStringLiteral("CARNAME")).trimmed(),
-                         cars.text(i, QStringLiteral("LOAD")).trimmed(), cars.text(i, QStringLiteral("WORKSPOT")).trimmed(),
-                         use.isEmpty() || use == QStringLiteral("사용")});
+        const QString use = valueText(cars.value(i, inUse)).trimmed();
+        vehicles.append({valueText(cars.value(i, carNo)), valueText(cars.value(i, carName)).trimmed(), valueText(cars.value(i, load)).trimmed(),
+                         valueText(cars.value(i, spot)).trimmed(), use.isEmpty() || use == used});
     }
     const QString a = from.toString(Qt::ISODate), b = to.toString(Qt::ISODate);
     const DbRows contracts = db.query(QStringLiteral("Select SEQNO, CarNo, StartDay, EndDay, EnterName, ExpChk From CarRent "

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace dovra {
@@ -55,6 +56,31 @@ const QColor kClash(0xe0, 0x50, 0x50);
 const QColor kWorkshop(0xb4, 0xb4, 0xb4);
 const QColor kWeekend(0xee, 0xee, 0xee);
 const QColor kToday(0xff, 0xf2, 0xb8);
+
+// A day cell is its colour, the selection over it and the focus frame: the
+// names across the bars are drawn by the view in runs. Painting only that
+// (not the full item with text, icon and check of the stock delegate)
+// keeps a screenful of a large board quick.
+class BoardCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant colour = index.data(Qt::BackgroundRole);
+        if (colour.isValid()) p->fillRect(option.rect, colour.value<QColor>());
+        if (option.state & QStyle::State_Selected) {
+            QColor over = option.palette.color(QPalette::Highlight);
+            over.setAlpha(110);
+            p->fillRect(option.rect, over);
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            p->save();
+            p->setPen(QPen(option.palette.color(QPalette::Highlight).darker(140), 2));
+            p->drawRect(option.rect.adjusted(1, 1, -1, -1));
+            p->restore();
+        }
+    }
+};
 
 } // namespace
 
@@ -156,6 +182,7 @@ BoardView::BoardView(QWidget *parent)
     setObjectName(QStringLiteral("BoardView"));
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    setItemDelegate(new BoardCellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     horizontalHeader()->setDefaultSectionSize(30);
     horizontalHeader()->setMinimumSectionSize(22);
