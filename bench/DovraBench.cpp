@@ -5,7 +5,10 @@
 //   dovra-bench generate FOLDER          a new installation with the data set
 //   dovra-bench one WORK FOLDER          one run of one piece of work (prints ms= base_kb= rows=)
 //   dovra-bench all FOLDER [ROUNDS]      every piece of work and its floor, ROUNDS times each, A B A B ...
+#include "alarms/AlarmScan.h"
 #include "app/Installation.h"
+#include "alarms/TFmAlarmShow.h"
+#include "home/StartPage.h"
 #include "data/Cp949.h"
 #include "data/DbRows.h"
 #include "data/Money.h"
@@ -489,6 +492,93 @@ int fuelDay(const QString &folder, const char *day)
     return 0;
 }
 
+// Where the start page's work leaves the statements it ran, with their values
+// written in, for its floor to run raw.
+QString startStatementsFile(const QString &folder)
+{
+    return folder + QStringLiteral("/start-page-statements.sql");
+}
+
+QByteArray withValues(const QString &sql, const QVariantList &params)
+{
+    QString out;
+    int next = 0;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (c != QLatin1Char('?') || quoted) {
+            out += c;
+            continue;
+        }
+        const QVariant v = params.value(next++);
+        if (v.isNull()) out += QStringLiteral("NULL");
+        else if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QDate)
+            out += QLatin1Char('\'') + valueText(v).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        else out += valueText(v);
+    }
+    return toCp949(out).value_or(QByteArray());
+}
+
+// After login: the alarm scan of the start-up and the start page filled
+// and painted; the statements it ran are left for the floor.
+int startPage(const QString &folder)
+{
+    Screen s(folder);
+    QFile out(startStatementsFile(folder));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+    QElapsedTimer since;
+    since.start();
+    const bool phases = qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES");
+    s.dm.AdoConnR.readObserver = [&](const QString &sql, const QVariantList &params) {
+        out.write(withValues(sql, params));
+        out.write("\n;;\n");
+        if (phases) std::printf("  %8.3f ms  %s\n", since.nsecsElapsed() / 1e6, qPrintable(sql.left(90)));
+    };
+    // The main window with its empty start page is up when the user logs in.
+    StartPage page(s.dm, s.login, QString());
+    page.carManage = [] { return true; };
+    page.resize(1300, 600);
+    page.show();
+    QCoreApplication::processEvents();
+    const long base = rssKb("VmRSS:");
+    QElapsedTimer t;
+    t.start();
+    since.restart();
+    // As the start-up does: one scan for the alarm window and the page.
+    const QDate today = QDate::currentDate();
+    const std::optional<AlarmScanResult> scan = runStartupAlarmScan(s.dm, s.prompt, s.login, nullptr, today, [](TFmAlarmShow &) {}, kDueDays);
+    if (scan) page.useAlarmScan(*scan, today);
+    const int due = scan ? int(scan->due.size()) : -1;
+    const double scanned = t.nsecsElapsed() / 1e6;
+    page.refresh();
+    const double read = t.nsecsElapsed() / 1e6;
+    page.repaint();
+    const double ms = t.nsecsElapsed() / 1e6;
+    s.dm.AdoConnR.readObserver = nullptr;
+    std::printf("ms=%.3f base_kb=%ld alarms=%d lines=%d scan_ms=%.3f page_ms=%.3f\n", ms, base, due, int(page.lines().size()), scanned,
+                read - scanned);
+    return 0;
+}
+
+int startPageFloor(const QString &folder)
+{
+    QFile in(startStatementsFile(folder));
+    if (!in.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "run the start-page work first: it leaves the statements\n");
+        return 1;
+    }
+    std::vector<QByteArray> sqls;
+    const QByteArray all = in.readAll();
+    for (qsizetype from = 0; from < all.size();) {
+        qsizetype end = all.indexOf("\n;;\n", from);
+        if (end < 0) end = all.size();
+        const QByteArray sql = all.mid(from, end - from).trimmed();
+        if (!sql.isEmpty()) sqls.push_back(sql);
+        from = end + 4;
+    }
+    return rawFetch(folder, sqls, -1) >= 0 ? 0 : 1;
+}
+
 int boardWork(const QString &folder)
 {
     Screen s(folder);
@@ -537,6 +627,8 @@ int boardWork(const QString &folder)
 int one(const QString &work, const QString &folder)
 {
     if (work == QLatin1String("board")) return boardWork(folder);
+    if (work == QLatin1String("start-page")) return startPage(folder);
+    if (work == QLatin1String("start-page-floor")) return startPageFloor(folder);
     if (work == QLatin1String("board-floor"))
         return rawFetch(folder,
                         std::vector<QByteArray>{QByteArray("Select CarNo, CarName, Load, WorkSpot, CarSaYong From Car Where 1=1 "
@@ -661,6 +753,7 @@ int all(const QString &folder, int rounds)
         {"fuel day list, a typical day", "fuel-day", "fuel-day-floor", false},
         {"fuel day list, a day of ~1 900 rows", "fuel-busy", "fuel-busy-floor", false},
         {"availability board, 2 000 vehicles x 92 days", "board", "board-floor", false},
+        {"after login: alarm scan and start page", "start-page", "start-page-floor", false},
     };
     std::printf("%-44s %10s %10s %8s %8s %9s %9s %9s %6s\n", "work", "ms", "floor ms", "min x", "median x", "extra MB", "floor MB",
                 "peak MB", "load");

@@ -100,22 +100,23 @@ QList<AlarmRow> scanProjectedAlarms(TDM &dm, const LoginState &login, const QDat
 
 namespace dovra {
 
-void runStartupAlarmScan(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent, const QDate &today,
-                         const std::function<void(TFmAlarmShow &)> &showWindow)
+std::optional<AlarmScanResult> runStartupAlarmScan(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent, const QDate &today,
+                                                   const std::function<void(TFmAlarmShow &)> &showWindow, int projectedDays)
 {
-    QList<AlarmRow> rows;
+    AlarmScanResult scan;
     try {
-        rows = scanDueAlarms(dm, login, today);
+        scan = scanAlarms(dm, login, today, projectedDays);
     } catch (const DbError &) {
-        return; // the start-up goes on without the window
+        return std::nullopt; // the start-up goes on without the window
     }
-    if (rows.isEmpty()) return;
+    if (scan.due.isEmpty()) return scan;
     if (Settings::read(dm, QStringLiteral("DATE")) == dateToText(today)
         && Settings::read(dm, QStringLiteral("TodayUse"), QStringLiteral("USE")) == QLatin1String("NOTUSE"))
-        return;
-    TFmAlarmShow window(dm, prompt, login, rows, today, parent);
+        return scan;
+    TFmAlarmShow window(dm, prompt, login, scan.due, today, parent);
     if (showWindow) showWindow(window);
     else window.exec();
+    return std::nullopt;
 }
 
 } // namespace dovra

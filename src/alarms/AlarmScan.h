@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -53,7 +54,11 @@ void projectAlarmRows(TDM &dm, QList<AlarmRow> &rows, const QDate &today);
 // The start-up hand-off: scan, and unless the user silenced today, show the
 // alarm window. A failing scan lets the start-up go on without the window.
 // showWindow runs the window (modally); replaceable in tests.
-void runStartupAlarmScan(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent, const QDate &today,
-                         const std::function<void(TFmAlarmShow &)> &showWindow = {});
+// projectedDays: the projected list read in the same scan. The scan is given
+// back for the start page, which then need not read the alarms again;
+// nothing when it failed or when the window was shown (alarms may have been
+// released in it).
+std::optional<AlarmScanResult> runStartupAlarmScan(TDM &dm, Prompt &prompt, const LoginState &login, QWidget *parent, const QDate &today,
+                                                   const std::function<void(TFmAlarmShow &)> &showWindow = {}, int projectedDays = -1);
 
 } // namespace dovra

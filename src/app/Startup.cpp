@@ -4,6 +4,7 @@
 #include "Installation.h"
 #include "TFmLoGo.h"
 #include "alarms/AlarmScan.h"
+#include "home/StartPage.h"
 #include "TFmMain.h"
 #include "data/DbError.h"
 #include "data/IniFile.h"
@@ -34,7 +35,10 @@ Startup::Startup(QString exeFolder, Prompt &prompt)
         return login.outcome();
     };
     alarmScan = [this](TDM &dm, const LoginState &login, TFmMain &main) {
-        runStartupAlarmScan(dm, m_prompt, login, &main, QDate::currentDate());
+        // One scan for the alarm window and the start page's alarm lines.
+        const QDate today = QDate::currentDate();
+        if (const std::optional<AlarmScanResult> scan = runStartupAlarmScan(dm, m_prompt, login, &main, today, {}, kDueDays))
+            main.startPage()->useAlarmScan(*scan, today);
     };
 }
 

@@ -57,6 +57,7 @@ void DbConnection::reattach()
 DbRows DbConnection::query(const QString &sql, const QVariantList &params)
 {
     if (statementObserver) statementObserver(sql);
+    if (readObserver) readObserver(sql, params);
     ensureOpen();
     const bool inTransaction = m_db.inTransaction();
     try {
@@ -74,6 +75,7 @@ DbRows DbConnection::query(const QString &sql, const QVariantList &params)
 std::unique_ptr<FbCursor> DbConnection::openCursor(const QString &sql, const QVariantList &params)
 {
     if (statementObserver) statementObserver(sql);
+    if (readObserver) readObserver(sql, params);
     ensureOpen();
     try {
         return m_db.openCursor(sql, params);

@@ -49,6 +49,8 @@ public:
 
     // Called with every statement text before it runs (tests watch for DDL).
     std::function<void(const QString &)> statementObserver;
+    // The same for reads, with their values (the benchmark replays them raw).
+    std::function<void(const QString &, const QVariantList &)> readObserver;
     // Called after each commit went through; a test throws from it to play a
     // commit whose answer was lost on the way back.
     std::function<void()> afterCommit;

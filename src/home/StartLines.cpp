@@ -50,7 +50,7 @@ QString won(Money m)
 
 } // namespace
 
-QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &today, bool carManage)
+QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &today, bool carManage, const AlarmScanResult *alarmsRead)
 {
     DbConnection &db = dm.AdoConnR;
     QList<StartLine> out;
@@ -102,7 +102,7 @@ QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &t
         }
     }
 
-    const AlarmScanResult alarms = scanAlarms(dm, login, today, kDueDays);
+    const AlarmScanResult alarms = alarmsRead ? *alarmsRead : scanAlarms(dm, login, today, kDueDays);
     for (const AlarmRow &a : alarms.due) {
         const bool odometer = odometerTrigger(a.Way, a.RunValue) >= 0;
         out.append({StartLine::Alarms, a.CarNo,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "alarms/AlarmScan.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -36,6 +38,9 @@ constexpr int kIdleShown = 20;
 // kDueDays days; the alarms due now and the odometer alarms projected within
 // kDueDays days; with vehicle management on, this month's running costs
 // against last month's. Throws DbError.
-QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &today, bool carManage);
+// alarmsRead: the alarm scan of today already read (the start-up's, with
+// kDueDays projected), else the alarms are scanned here.
+QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &today, bool carManage,
+                                const AlarmScanResult *alarmsRead = nullptr);
 
 } // namespace dovra

@@ -1,5 +1,7 @@
 #include "StartPage.h"
 
+#include <utility>
+
 #include "data/DbError.h"
 #include "data/TDM.h"
 #include "services/LoginState.h"
@@ -99,13 +101,20 @@ void StartPage::refresh()
     }
     m_lastRefresh.start();
     try {
-        m_lines = readStartLines(m_dm, m_login, today(), carManage());
+        const std::optional<AlarmScanResult> alarms = std::exchange(m_alarmsRead, std::nullopt);
+        m_lines = readStartLines(m_dm, m_login, today(), carManage(), alarms && m_alarmsDay == today() ? &*alarms : nullptr);
         m_status->setText(QStringLiteral("%1 기준").arg(today().toString(QStringLiteral("yyyy-MM-dd"))));
     } catch (const DbError &) {
         m_lines.clear();
         m_status->setText(QStringLiteral("자료를 읽지 못했습니다. 네트웍 연결을 확인하세요."));
     }
     fill();
+}
+
+void StartPage::useAlarmScan(const AlarmScanResult &scan, const QDate &day)
+{
+    m_alarmsRead = scan;
+    m_alarmsDay = day;
 }
 
 void StartPage::refreshSoon()

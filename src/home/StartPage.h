@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QTimer;
@@ -33,6 +34,9 @@ public:
 
     // Reads the lines again; a failed read leaves a line saying so.
     void refresh();
+    // The start-up's alarm scan of the day, used by the next refresh on that
+    // day instead of scanning again.
+    void useAlarmScan(const AlarmScanResult &scan, const QDate &day);
     // A refresh soon (after a save), at most one for a burst of writes.
     void refreshSoon();
     // A refresh unless one ran in the last few seconds (on re-activation).
@@ -58,6 +62,8 @@ private:
     QTimer *m_soon;
     QElapsedTimer m_lastRefresh;
     QList<StartLine> m_lines;
+    std::optional<AlarmScanResult> m_alarmsRead;
+    QDate m_alarmsDay;
     int m_header = 0;
 };
 

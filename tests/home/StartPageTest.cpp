@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 #include "app/TFmMain.h"
+#include "alarms/TFmAlarmShow.h"
 #include "home/StartLines.h"
 #include "home/StartPage.h"
 #include "rentals/ContractCard.h"
@@ -152,4 +153,43 @@ TEST_F(StartPageData, MainWindowPageOpensALineAndFollowsSaves)
     main.applyStartPage(false);
     EXPECT_FALSE(page->isVisible());
     for (QMdiSubWindow *sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+// At login the alarm window's scan also gives the start page its alarm lines:
+// the first refresh of that day reads no alarms, a later one scans again;
+// a scan of another day is not taken.
+TEST_F(StartPageData, LoginScanServesTheFirstRefresh)
+{
+    const std::optional<AlarmScanResult> scan =
+        runStartupAlarmScan(*dm, prompt, login, nullptr, kToday, [](TFmAlarmShow &) {}, kDueDays);
+    EXPECT_FALSE(scan); // the window was shown: the page scans itself
+    login = test::loginAs(LoginState::gradeC(), QStringLiteral("LEE")); // LEE's alarm is due only tomorrow
+    const std::optional<AlarmScanResult> quiet = runStartupAlarmScan(*dm, prompt, login, nullptr, kToday, [](TFmAlarmShow &) {}, kDueDays);
+    ASSERT_TRUE(quiet);
+    ASSERT_EQ(quiet->projected.size() + quiet->due.size(), 0); // a date alarm is due or not, never projected
+
+    StartPage page(*dm, login, QString());
+    page.today = [] { return kToday; };
+    AlarmScanResult handed = *quiet;
+    handed.due.append({QStringLiteral("나2"), QStringLiteral("handed over"), QStringLiteral("일자"), {}, {}, {}, false, QStringLiteral("2024-06-15"), {}});
+    QStringList read;
+    db().statementObserver = [&](const QString &sql) { read << sql; };
+    page.useAlarmScan(handed, kToday);
+    page.refresh();
+    const auto alarmLines = [&page] {
+        QStringList out;
+        for (const StartLine &l : page.lines())
+            if (l.group == StartLine::Alarms) out << l.what;
+        return out;
+    };
+    EXPECT_EQ(alarmLines(), QStringList(QStringLiteral("handed over (일자)")));
+    EXPECT_FALSE(read.join(QLatin1Char('\n')).contains(QStringLiteral("CarAlarm"), Qt::CaseInsensitive));
+    read.clear();
+    page.refresh();
+    EXPECT_TRUE(alarmLines().isEmpty());
+    EXPECT_TRUE(read.join(QLatin1Char('\n')).contains(QStringLiteral("CarAlarm"), Qt::CaseInsensitive));
+    page.useAlarmScan(handed, kToday.addDays(-1));
+    page.refresh();
+    EXPECT_TRUE(alarmLines().isEmpty());
+    db().statementObserver = nullptr;
 }
