@@ -476,6 +476,23 @@ int statistics(const QString &folder, const QString &from, const QString &to)
     t.start();
     if (!w.calculateCosts()) return 1;
     std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, int(w.costRows().size()));
+    if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) {
+        QElapsedTimer p;
+        p.start();
+        std::vector<DbRows> read;
+        for (const QByteArray &sql : statisticsSql(from, to)) read.push_back(s.dm.AdoConnR.query(QString::fromLatin1(sql)));
+        std::printf("queries_ms=%.3f\n", p.nsecsElapsed() / 1e6);
+        p.restart();
+        qsizetype n = 0;
+        for (int k = 1; k < 4; ++k)
+            for (int r = 0; r < read[k].size(); ++r) n += valueText(read[k].value(r, 0)).size() + valueText(read[k].value(r, 1)).size();
+        std::printf("texts_ms=%.3f (%lld)\n", p.nsecsElapsed() / 1e6, (long long)n);
+        p.restart();
+        Money sum;
+        for (int k = 1; k < 4; ++k)
+            for (int r = 0; r < read[k].size(); ++r) sum += valueMoney(read[k].value(r, 2)) + valueMoney(read[k].value(r, 3));
+        std::printf("money_ms=%.3f\n", p.nsecsElapsed() / 1e6);
+    }
     return 0;
 }
 
@@ -594,6 +611,11 @@ int boardWork(const QString &folder)
     const double searched = t.nsecsElapsed() / 1e6;
     w.view()->viewport()->repaint();
     std::printf("ms=%.3f base_kb=%ld rows=%d search_ms=%.3f\n", t.nsecsElapsed() / 1e6, base, w.model()->rowCount(), searched);
+    // For a profiler: the same search and paint again and again.
+    for (int i = qEnvironmentVariableIntValue("DOVRA_BENCH_REPEAT"); i > 0; --i) {
+        w.search();
+        w.view()->viewport()->repaint();
+    }
     if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) {
         QElapsedTimer p;
         p.start();

@@ -32,12 +32,6 @@ Iconv &toCp949Converter()
     return cv;
 }
 
-Iconv &fromCp949Converter()
-{
-    thread_local Iconv cv("UTF-8", "CP949");
-    return cv;
-}
-
 } // namespace
 
 std::optional<QByteArray> toCp949(const QString &text)
@@ -65,35 +59,81 @@ std::optional<QByteArray> toCp949(const QString &text)
     return out;
 }
 
+namespace {
+
+// Double-byte codes: lead 0x81-0xFE, trail 0x41-0xFE. Each lead byte's row
+// of characters is read from iconv once, the first time a text needs it;
+// afterwards a character is a table lookup (lists decode hundreds of
+// thousands of texts). 0 in the table: no character for that pair.
+constexpr int kFirstLead = 0x81, kLeads = 0xFE - 0x81 + 1, kFirstTrail = 0x41, kTrails = 0xFE - 0x41 + 1;
+
+struct LeadRow {
+    std::once_flag filled;
+    char16_t chars[kTrails] = {};
+};
+
+LeadRow *leadRows()
+{
+    static LeadRow rows[kLeads];
+    return rows;
+}
+
+const char16_t *charsOfLead(unsigned char lead)
+{
+    LeadRow &row = leadRows()[lead - kFirstLead];
+    std::call_once(row.filled, [&row, lead] {
+        Iconv cv("UTF-16LE", "CP949");
+        if (!cv.valid()) return;
+        for (int t = 0; t < kTrails; ++t) {
+            char in[2] = {char(lead), char(kFirstTrail + t)};
+            unsigned char out[8];
+            char *inp = in, *outp = reinterpret_cast<char *>(out);
+            size_t inLeft = 2, outLeft = sizeof out;
+            // One character of two bytes, or nothing.
+            if (iconv(cv.get(), &inp, &inLeft, &outp, &outLeft) != size_t(-1) && inLeft == 0 && sizeof out - outLeft == 2)
+                row.chars[t] = char16_t(out[0] | (out[1] << 8));
+        }
+    });
+    return row.chars;
+}
+
+} // namespace
+
 QString fromCp949(const QByteArray &bytes)
 {
     if (bytes.isEmpty()) return QString();
-    bool ascii = true;
-    for (char c : bytes) if (static_cast<unsigned char>(c) >= 0x80) { ascii = false; break; }
-    if (ascii) return QString::fromLatin1(bytes);
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n && p[i] < 0x80) ++i;
+    if (i == n) return QString::fromLatin1(bytes);
 
-    Iconv &cv = fromCp949Converter();
-    if (!cv.valid()) return QString::fromLatin1(bytes);
-    const iconv_t cd = cv.get();
-    QByteArray out;
-    QByteArray chunk(bytes.size() * 3 + 4, Qt::Uninitialized);
-    QByteArray in = bytes;
-    char *inp = in.data();
-    size_t inLeft = size_t(in.size());
-    while (inLeft > 0) {
-        char *outp = chunk.data();
-        size_t outLeft = size_t(chunk.size());
-        size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
-        out.append(chunk.constData(), chunk.size() - qsizetype(outLeft));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG) continue;
-            // An invalid or truncated sequence: replace one byte and go on.
-            out.append("\xEF\xBF\xBD");
-            ++inp;
-            --inLeft;
+    QString out(n, Qt::Uninitialized); // never more characters than bytes
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    qsizetype w = 0;
+    for (qsizetype k = 0; k < i; ++k) o[w++] = p[k];
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            o[w++] = c;
+            ++i;
+            continue;
+        }
+        // A pair with no character, a lone lead byte at the end or a byte
+        // that leads nothing: one replacement character for the byte, and on.
+        char16_t ch = 0;
+        if (c >= kFirstLead && c <= 0xFE && i + 1 < n && p[i + 1] >= kFirstTrail && p[i + 1] <= 0xFE)
+            ch = charsOfLead(c)[p[i + 1] - kFirstTrail];
+        if (ch) {
+            o[w++] = ch;
+            i += 2;
+        } else {
+            o[w++] = u'\uFFFD';
+            ++i;
         }
     }
-    return QString::fromUtf8(out);
+    out.truncate(w);
+    return out;
 }
 
 qsizetype cp949Length(const QString &text)

@@ -4,6 +4,8 @@
 #include "support/TestInstall.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+#include <random>
 
 using namespace dovra;
 
@@ -17,6 +19,55 @@ TEST(Cp949, RoundTripAndRefusesUnmappable)
     EXPECT_EQ(cp949Length(QStringLiteral("가나다")), 6);
     EXPECT_FALSE(toCp949(QStringLiteral("트럭 🚚")).has_value());
     EXPECT_EQ(fromCp949(QByteArray("\xb0")), QStringLiteral("\uFFFD"));
+}
+
+namespace {
+// The decoding as iconv does it on the whole text, an invalid or truncated
+// sequence replaced one byte at a time: what the program's table must give.
+QString iconvDecoded(const QByteArray &bytes)
+{
+    iconv_t cd = iconv_open("UTF-8", "CP949");
+    QByteArray out;
+    QByteArray in = bytes;
+    char *inp = in.data();
+    size_t inLeft = size_t(in.size());
+    QByteArray chunk(in.size() * 3 + 4, Qt::Uninitialized);
+    while (inLeft > 0) {
+        char *outp = chunk.data();
+        size_t outLeft = size_t(chunk.size());
+        const size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+        out.append(chunk.constData(), chunk.size() - qsizetype(outLeft));
+        if (r == size_t(-1)) {
+            out.append("\xEF\xBF\xBD");
+            ++inp;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return QString::fromUtf8(out);
+}
+} // namespace
+
+// Every double-byte code, and random bytes with broken and cut sequences,
+// decode as iconv decodes them.
+TEST(Cp949, DecodingMatchesIconvForEveryCodeAndForBrokenBytes)
+{
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x00; trail <= 0xFF; ++trail) {
+            const QByteArray pair{char(lead), char(trail)};
+            ASSERT_EQ(fromCp949(pair), iconvDecoded(pair)) << std::hex << lead << ' ' << trail;
+        }
+    std::mt19937 random(20261213);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        const int length = int(random() % 12);
+        for (int i = 0; i < length; ++i) {
+            const unsigned r = random();
+            // Mostly Korean-looking bytes, some ASCII, some edges.
+            bytes.append(char(r % 4 == 0 ? 0x20 + (r >> 8) % 0x5F : 0x80 + (r >> 8) % 0x80));
+        }
+        ASSERT_EQ(fromCp949(bytes), iconvDecoded(bytes)) << bytes.toHex().constData();
+    }
 }
 
 class Cp949Db : public ::testing::Test {
