@@ -66,6 +66,8 @@ bool TFmCarFeeCalc::loadCostRecords(CostInputs *in)
             in->cars << vehicles.text(r, QStringLiteral("CARNO"));
             in->names.insert(in->cars.last(), vehicles.text(r, QStringLiteral("CARNAME")));
         }
+        // Hundreds of thousands of rows name a few thousand vehicles and days.
+        DbRows::TextCache carTexts, dayTexts;
         const auto add = [&](const QString &sql, CostRecord::Kind kind) {
             const DbRows rows = db.query(sql);
             // By column number, found once: these lists run to hundreds of thousands of rows.
@@ -74,7 +76,7 @@ bool TFmCarFeeCalc::loadCostRecords(CostInputs *in)
                       reading = rows.columnIndex(QStringLiteral("READING"));
             in->records.reserve(in->records.size() + rows.size());
             for (int r = 0; r < rows.size(); ++r)
-                in->records.append({valueText(rows.value(r, car)), valueText(rows.value(r, day)), kind, valueMoney(rows.value(r, amount)),
+                in->records.append({carTexts.text(rows, r, car), dayTexts.text(rows, r, day), kind, valueMoney(rows.value(r, amount)),
                                     valueMoney(rows.value(r, liters)), valueMoney(rows.value(r, reading)).roundedWon()});
         };
         const QString within = QStringLiteral(">=") + from + QStringLiteral(" and %1<=") + to;
@@ -93,7 +95,7 @@ bool TFmCarFeeCalc::loadCostRecords(CostInputs *in)
                   end = contracts.columnIndex(QStringLiteral("ENDDAY")), pay = contracts.columnIndex(QStringLiteral("PAYKEUM"));
         in->rentals.reserve(contracts.size());
         for (int r = 0; r < contracts.size(); ++r)
-            in->rentals.append({valueText(contracts.value(r, car)), valueText(contracts.value(r, start)), valueText(contracts.value(r, end)),
+            in->rentals.append({carTexts.text(contracts, r, car), dayTexts.text(contracts, r, start), dayTexts.text(contracts, r, end),
                                 valueMoney(contracts.value(r, pay))});
     } catch (const DbError &e) {
         m_ctx.prompt.message(QStringLiteral("서버와의 네트웍이 끊어지지 않았는지 확인해 보시고 다시 시도하세요.\n\n") + e.message());

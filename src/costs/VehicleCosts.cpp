@@ -60,11 +60,26 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
         QList<Refuelling> refuellings;
     };
     QList<Readings> readings(out.size());
+    // Records read in bulk share one text per vehicle and per day (see
+    // DbRows::TextCache): a text seen before is known by where it lies,
+    // without hashing or comparing its characters again.
+    QHash<const QChar *, int> rowOfText;
+    rowOfText.reserve(carNos.size() * 2);
+    const QChar *lastDay = nullptr;
+    bool lastInside = false;
     for (const CostRecord &r : records) {
-        const auto it = rowOf.constFind(r.carNo);
-        if (it == rowOf.constEnd() || !inside(r.day, from, to)) continue;
-        VehicleCostRow &row = out[*it];
-        Readings &k = readings[*it];
+        auto known = rowOfText.constFind(r.carNo.constData());
+        if (known == rowOfText.constEnd()) {
+            const auto it = rowOf.constFind(r.carNo);
+            known = rowOfText.insert(r.carNo.constData(), it == rowOf.constEnd() ? -1 : *it);
+        }
+        if (r.day.constData() != lastDay || !lastDay) {
+            lastDay = r.day.constData();
+            lastInside = inside(r.day, from, to);
+        }
+        if (*known < 0 || !lastInside) continue;
+        VehicleCostRow &row = out[*known];
+        Readings &k = readings[*known];
         switch (r.kind) {
         case CostRecord::Kind::Fuel:
             row.fuel += r.amount;

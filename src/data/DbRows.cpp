@@ -157,6 +157,51 @@ QVariant DbRows::value(int row, int column) const
     return m_rows[row][column];
 }
 
+std::optional<QByteArrayView> PackedRows::textBytes(int row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return std::nullopt;
+    const char *p = m_rows[size_t(row)];
+    for (int c = 0;; ++c) {
+        const bool present = *p++ != 0;
+        const Kind kind = m_columns[c].kind;
+        if (c == column) {
+            if (!present || kind != Kind::Text) return std::nullopt;
+            return QByteArrayView(p + 4, qsizetype(read<quint32>(p)));
+        }
+        if (!present) continue;
+        switch (kind) {
+        case Kind::Text:
+        case Kind::Bytes: p += 4 + read<quint32>(p); break;
+        case Kind::Int32:
+        case Kind::Int64:
+        case Kind::Scaled:
+        case Kind::Double:
+        case Kind::Date: p += 8; break;
+        case Kind::Bool: p += 1; break;
+        case Kind::Time: p += 4; break;
+        case Kind::Timestamp: p += 12; break;
+        }
+    }
+}
+
+std::optional<QByteArrayView> DbRows::textBytes(int row, int column) const
+{
+    if (!m_packed || (!m_changed.isEmpty() && m_changed.contains(cell(row, column)))) return std::nullopt;
+    return m_packed->textBytes(row, column);
+}
+
+QString DbRows::TextCache::text(const DbRows &rows, int row, int column)
+{
+    const std::optional<QByteArrayView> bytes = rows.textBytes(row, column);
+    if (!bytes) return valueText(rows.value(row, column));
+    if (!m_lastText.isNull() && std::string_view(m_last) == std::string_view(bytes->data(), size_t(bytes->size()))) return m_lastText;
+    auto [it, added] = m_seen.try_emplace(std::string(bytes->data(), size_t(bytes->size())));
+    if (added) it->second = fromCp949(QByteArray::fromRawData(bytes->data(), bytes->size()));
+    m_last = it->first;
+    m_lastText = it->second;
+    return it->second;
+}
+
 QVariant DbRows::value(int row, const QString &column) const
 {
     return value(row, columnIndex(column));

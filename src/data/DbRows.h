@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <QVector>
 #include <memory>
 #include <vector>
@@ -40,6 +44,9 @@ public:
     int size() const { return int(m_rows.size()); }
     int columnCount() const { return m_columns.size(); }
     QVariant value(int row, int column) const;
+    // A text cell's bytes as the database sent them (CP949), without
+    // decoding: nothing when the cell is null or not text.
+    std::optional<QByteArrayView> textBytes(int row, int column) const;
 
 private:
     // Rows are stored back to back in blocks of kBlock bytes (a longer row
@@ -74,6 +81,20 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &column) const;
     QString text(int row, const QString &column) const;
+    // Rows read in large numbers name the same few texts again and again (a
+    // vehicle number, a day): each distinct text is decoded once and shared.
+    // One cache per column: rows in the column's order repeat the last text.
+    class TextCache {
+    public:
+        QString text(const DbRows &rows, int row, int column);
+    private:
+        std::unordered_map<std::string, QString> m_seen;
+        std::string m_last;
+        QString m_lastText;
+    };
+    // The cell's CP949 bytes as fetched; nothing when the cell is null, not
+    // text, or changed in place.
+    std::optional<QByteArrayView> textBytes(int row, int column) const;
     Money money(int row, const QString &column) const;
     qlonglong integer(int row, const QString &column) const;
 
