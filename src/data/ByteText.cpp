@@ -7,6 +7,7 @@ namespace dovra {
 int charBytes(QChar c)
 {
     if (c.unicode() < 0x80) return 1;
+    if (isHangulSyllable(c.unicode())) return 2;
     const qsizetype n = cp949Length(QString(c));
     return n > 0 ? int(n) : 2;
 }

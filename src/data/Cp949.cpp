@@ -138,8 +138,19 @@ QString fromCp949(const QByteArray &bytes)
 
 qsizetype cp949Length(const QString &text)
 {
-    auto bytes = toCp949(text);
-    return bytes ? bytes->size() : -1;
+    // ASCII is one byte and every Hangul syllable two (the code page holds
+    // all 11 172); any other character is counted by converting the text.
+    qsizetype n = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u != 0 && u < 0x80) ++n;
+        else if (isHangulSyllable(u)) n += 2;
+        else {
+            auto bytes = toCp949(text);
+            return bytes ? bytes->size() : -1;
+        }
+    }
+    return n;
 }
 
 } // namespace dovra

@@ -70,6 +70,20 @@ TEST(Cp949, DecodingMatchesIconvForEveryCodeAndForBrokenBytes)
     }
 }
 
+// The byte count takes a Hangul syllable for two bytes without converting:
+// true of every one of them; mixed texts count as their conversion.
+TEST(Cp949, LengthCountsAsTheConversion)
+{
+    for (char16_t u = 0xAC00; u <= 0xD7A3; ++u) {
+        const auto bytes = toCp949(QString(QChar(u)));
+        ASSERT_TRUE(bytes && bytes->size() == 2) << int(u);
+    }
+    for (const QString &text : {QStringLiteral("굴삭기 02W 한빛"), QStringLiteral("㈜대성 (主) 중기"), QStringLiteral("가A나"), QString()})
+        EXPECT_EQ(cp949Length(text), toCp949(text)->size()) << text.toStdString();
+    EXPECT_EQ(cp949Length(QStringLiteral("가🚚")), -1);
+    EXPECT_EQ(cp949Length(QStringLiteral("가\u00e9")), toCp949(QStringLiteral("가\u00e9")) ? toCp949(QStringLiteral("가\u00e9"))->size() : -1);
+}
+
 class Cp949Db : public ::testing::Test {
 protected:
     test::TestInstall install;
