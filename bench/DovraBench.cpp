@@ -271,6 +271,7 @@ long rawFetch(const QString &folder, const std::vector<QByteArray> &sqls, long l
             ++here;
         }
         rows += here;
+        if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) std::printf("  %8.3f ms  %ld rows  %.60s\n", t.nsecsElapsed() / 1e6, here, sql.constData());
         rs->close(&st);
         meta->release();
         stmt->free(&st);

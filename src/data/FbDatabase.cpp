@@ -441,12 +441,37 @@ DbRows collectColumns(ThrowStatusWrapper *st, IMessageMetadata *meta)
 
 } // namespace
 
+namespace {
+// A statement that only reads: a SELECT that neither locks rows nor draws
+// from a generator. Run on its own it gets a read-only transaction, whose
+// end the engine need not record (a read-write one is written to the
+// transaction inventory at its commit, for every read on its own).
+bool onlyReads(const QByteArray &text)
+{
+    const QByteArray t = text.trimmed().toUpper();
+    return t.startsWith("SELECT") && !t.contains("GEN_ID") && !t.contains("NEXT VALUE") && !t.contains("WITH LOCK")
+           && !t.contains("FOR UPDATE");
+}
+
+const unsigned char kOwnReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
+} // namespace
+
 FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &params)
 {
     if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
     const QByteArray text = encodeOrThrow(sql);
     const bool own = m_transaction == nullptr;
-    startTransaction();
+    if (own && onlyReads(text)) {
+        Status st;
+        try {
+            m_transaction = m_attachment->startTransaction(&st.wrap, sizeof kOwnReadTpb, kOwnReadTpb);
+        } catch (const FbException &e) {
+            m_transaction = nullptr;
+            fail(e.getStatus());
+        }
+    } else {
+        startTransaction();
+    }
     Status st;
     ExecResult result;
     IStatement *stmt = nullptr;
