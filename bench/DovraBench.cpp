@@ -44,6 +44,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <firebird/Interface.h>
 #include <xlsxwriter.h>
@@ -572,6 +573,19 @@ int startPage(const QString &folder)
     const double read = t.nsecsElapsed() / 1e6;
     page.repaint();
     const double ms = t.nsecsElapsed() / 1e6;
+    if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) {
+        QElapsedTimer p;
+        p.start();
+        page.repaint();
+        std::printf("second_paint_ms=%.3f\n", p.nsecsElapsed() / 1e6);
+        p.restart();
+        page.list()->viewport()->repaint();
+        std::printf("list_paint_ms=%.3f\n", p.nsecsElapsed() / 1e6);
+    }
+    for (int i = qEnvironmentVariableIntValue("DOVRA_BENCH_REPEAT"); i > 0; --i) {
+        page.refresh();
+        page.repaint();
+    }
     s.dm.AdoConnR.readObserver = nullptr;
     std::printf("ms=%.3f base_kb=%ld alarms=%d lines=%d scan_ms=%.3f page_ms=%.3f\n", ms, base, due, int(page.lines().size()), scanned,
                 read - scanned);
