@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -350,6 +351,26 @@ int xlsxFloor(TDM &dm, const QString &out)
         }
     workbook_close(wb);
     std::printf("ms=%.3f base_kb=%ld rows=%d\n", t.nsecsElapsed() / 1e6, base, rows.size());
+    return 0;
+}
+
+int startPageFloor(const QString &folder);
+
+// A bare main window with an attach, two seconds after it shows.
+int memoryFloor(const QString &folder)
+{
+    TDM dm(folder + QLatin1Char('/'));
+    dm.AdoConnR.connect();
+    QMainWindow w;
+    w.resize(1366, 768);
+    w.show();
+    // With the start page's statements read raw: how much of the difference
+    // is the database's page cache holding what they read.
+    if (qEnvironmentVariableIsSet("DOVRA_BENCH_WITH_READS")) startPageFloor(folder);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    std::printf("rss_kb=%ld\n", rssKb("VmRSS:"));
     return 0;
 }
 
@@ -665,6 +686,7 @@ int one(const QString &work, const QString &folder)
 {
     if (work == QLatin1String("board")) return boardWork(folder);
     if (work == QLatin1String("start-page")) return startPage(folder);
+    if (work == QLatin1String("memory-floor")) return memoryFloor(folder);
     if (work == QLatin1String("start-page-floor")) return startPageFloor(folder);
     if (work == QLatin1String("board-floor"))
         return rawFetch(folder,
@@ -710,6 +732,7 @@ struct Run {
     double ms = 0;      // the work's own figure, or the whole process for start-up
     double peakMb = 0;  // the process's peak resident memory
     double extraMb = 0; // peak less the resident memory just before the work
+    double rssMb = 0;   // resident memory the work printed (rss_kb=)
 };
 
 Run runChild(const QStringList &args, const QStringList &extraEnv, bool wholeProcess)
@@ -750,6 +773,7 @@ Run runChild(const QStringList &args, const QStringList &extraEnv, bool wholePro
     for (const QByteArray &word : text.simplified().split(' ')) {
         if (!wholeProcess && word.startsWith("ms=")) run.ms = word.mid(3).toDouble();
         if (word.startsWith("base_kb=")) run.extraMb = run.peakMb - word.mid(8).toDouble() / 1024.0;
+        if (word.startsWith("rss_kb=")) run.rssMb = word.mid(7).toDouble() / 1024.0;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::fprintf(stderr, "%s failed: %s\n", qPrintable(args.join(' ')), text.constData());
     return run;
@@ -814,6 +838,19 @@ int all(const QString &folder, int rounds)
                     *std::min_element(ratios.begin(), ratios.end()), median(ratios), wholeProcess ? median(peak) : median(extra),
                     wholeProcess ? median(floorPeak) : median(floorExtra), median(peak), loadAverage());
         std::fflush(stdout);
+    }
+    {
+        // Memory two seconds after login against a bare main window with an attach.
+        QList<double> after, bare, ratios;
+        for (int r = 0; r < rounds; ++r) {
+            const Run a = runChild({program}, {QStringLiteral("DOVRA_HOME=") + folder, QStringLiteral("DOVRA_BENCH_LOGIN=DOVRA:1234")}, true);
+            const Run b = runChild({self, QStringLiteral("one"), QStringLiteral("memory-floor"), folder}, {}, true);
+            after << a.rssMb;
+            bare << b.rssMb;
+            ratios << (b.rssMb > 0 ? a.rssMb / b.rssMb : 0);
+        }
+        std::printf("%-44s %10s %10s %8.2f %8.2f %9.1f %9.1f %9s %6.2f\n", "memory 2 s after login (MB)", "-", "-",
+                    *std::min_element(ratios.begin(), ratios.end()), median(ratios), median(after), median(bare), "-", loadAverage());
     }
     std::printf("\nms: the work's own time (start-up: the whole process); x: program / floor, paired per round;\n"
                 "extra MB: peak resident memory less the memory just before the work (start-up: the whole peak).\n");

@@ -8,9 +8,16 @@
 #include "data/ProcessSignals.h"
 #include "data/TDM.h"
 #include "ui/Prompt.h"
+#include "users/TFmLogIn.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -71,8 +78,30 @@ int main(int argc, char *argv[])
             return dovra::TFmLogIn::Outcome::Failed;
         };
 
+    // Memory after login for the benchmark: logs in as "id:password", and two
+    // seconds after the main window shows prints its resident memory and ends
+    // at once (no closing work).
+    const bool memoryAfterLogin = qEnvironmentVariableIsSet("DOVRA_BENCH_LOGIN");
+    if (memoryAfterLogin)
+        startup.runLogin = [](dovra::TFmLogIn &login) {
+            const QStringList idPass = qEnvironmentVariable("DOVRA_BENCH_LOGIN").split(QLatin1Char(':'));
+            login.findChild<QLineEdit *>(QStringLiteral("Ed_id"))->setText(idPass.value(0));
+            login.findChild<QLineEdit *>(QStringLiteral("Ed_Pass"))->setText(idPass.value(1));
+            login.tryLogin();
+            return login.outcome();
+        };
+
     const int code = startup.start();
     if (code >= 0) return code;
+    if (memoryAfterLogin)
+        QTimer::singleShot(2000, [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            if (status.open(QIODevice::ReadOnly))
+                for (const QByteArray &line : status.readAll().split('\n'))
+                    if (line.startsWith("VmRSS:")) std::printf("rss_kb=%s\n", line.mid(6).trimmed().split(' ').value(0).constData());
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
     prompt.setParent(startup.mainWindow());
     return app.exec();
 }
