@@ -19,15 +19,14 @@ bool inside(const QString &d, const QString &from, const QString &to) { return d
 
 namespace {
 // The share of a contract inside the period [a, b] (both valid).
-Money incomeInDays(const RentalRecord &rental, const QDate &a, const QDate &b)
+Money incomeInDays(const QDate &start, const QDate &end, Money amount, const QDate &a, const QDate &b)
 {
-    const QDate start = day(rental.start), end = day(rental.end);
     if (!start.isValid() || !end.isValid() || end < start) return Money();
     const QDate first = std::max(start, a), last = std::min(end, b);
     if (last < first) return Money();
     const qint64 days = start.daysTo(end) + 1, within = first.daysTo(last) + 1;
     // Exact: ticks × within ÷ days, then whole won.
-    const long double share = static_cast<long double>(rental.amount.ticks()) * within / days;
+    const long double share = static_cast<long double>(amount.ticks()) * within / days;
     return roundedTo(Money::fromTicks(static_cast<int64_t>(share >= 0 ? share + 0.5L : share - 0.5L)), 0);
 }
 } // namespace
@@ -36,7 +35,7 @@ Money incomeInPeriod(const RentalRecord &rental, const QString &from, const QStr
 {
     const QDate a = day(from), b = day(to);
     if (!a.isValid() || !b.isValid()) return Money();
-    return incomeInDays(rental, a, b);
+    return incomeInDays(day(rental.start), day(rental.end), rental.amount, a, b);
 }
 
 QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRecord> &records, const QList<RentalRecord> &rentals,
@@ -97,12 +96,25 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
     }
     const QDate a = day(from), b = day(to);
     if (a.isValid() && b.isValid())
+    {
+        // Shared texts (see above) are read once: a day's date, a vehicle's row.
+        QHash<const QChar *, QDate> dates;
+        const auto dateOf = [&dates](const QString &text) {
+            auto it = dates.constFind(text.constData());
+            if (it == dates.constEnd()) it = dates.insert(text.constData(), day(text));
+            return *it;
+        };
         for (const RentalRecord &rental : rentals) {
             // A contract outside the period adds nothing: told by its texts, before any date is made.
             if (rental.end < from || rental.start > to) continue;
-            const auto it = rowOf.constFind(rental.carNo);
-            if (it != rowOf.constEnd()) out[*it].income += incomeInDays(rental, a, b);
+            auto known = rowOfText.constFind(rental.carNo.constData());
+            if (known == rowOfText.constEnd()) {
+                const auto it = rowOf.constFind(rental.carNo);
+                known = rowOfText.insert(rental.carNo.constData(), it == rowOf.constEnd() ? -1 : *it);
+            }
+            if (*known >= 0) out[*known].income += incomeInDays(dateOf(rental.start), dateOf(rental.end), rental.amount, a, b);
         }
+    }
     for (int i = 0; i < out.size(); ++i) {
         VehicleCostRow &row = out[i];
         // A vehicle named twice gets the same figures twice.
@@ -164,7 +176,7 @@ QList<UtilisationRow> utilisation(const QStringList &carNos, const QList<RentalR
     if (days > 0)
         for (const RentalRecord &c : rentals) {
             const auto row = rowOf.constFind(c.carNo);
-            if (row != rowOf.constEnd() && markRented(covered[*row], c, a, b, from, to)) out[*row].income += incomeInDays(c, a, b);
+            if (row != rowOf.constEnd() && markRented(covered[*row], c, a, b, from, to)) out[*row].income += incomeInDays(day(c.start), day(c.end), c.amount, a, b);
         }
     for (int i = 0; i < out.size(); ++i) {
         UtilisationRow &r = out[i];
