@@ -1,4 +1,6 @@
 #include "Schema.h"
+
+#include <QSet>
 #include "DbEvents.h"
 
 #include "FbDatabase.h"
@@ -292,11 +294,20 @@ bool runAll(DbConnection &db, const FailureReport &report, const QList<UpgradeIt
 
 void ensureEventTriggers(DbConnection &db)
 {
+    // What is there already, in two reads (this runs at every start).
+    QSet<QString> tables, triggers;
+    try {
+        const DbRows relations = db.query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0"));
+        for (int r = 0; r < relations.size(); ++r) tables.insert(valueText(relations.value(r, 0)));
+        const DbRows named = db.query(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'DOVRA_EV_'"));
+        for (int r = 0; r < named.size(); ++r) triggers.insert(valueText(named.value(r, 0)));
+    } catch (const DbError &) {
+        return; // no triggers this time; the program works on without them
+    }
     for (const QString &table : DbEvents::tables()) {
         const QString name = QStringLiteral("DOVRA_EV_") + table;
+        if (!tables.contains(table) || triggers.contains(name)) continue;
         try {
-            if (db.query(QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=?"), {table}).isEmpty()) continue;
-            if (!db.query(QStringLiteral("SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME=?"), {name}).isEmpty()) continue;
             db.execute(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS BEGIN POST_EVENT '%3'; END")
                            .arg(name, table, DbEvents::eventName(table)));
         } catch (const DbError &) {
