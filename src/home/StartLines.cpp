@@ -123,14 +123,21 @@ QList<StartLine> readStartLines(TDM &dm, const LoginState &login, const QDate &t
         const Cost costs[] = {{"CarOil", "OilMoney", "연료비", "TFmCarOil"},
                               {"CarFix", "FixMoney", "정비비", "TFmCarFix"},
                               {"CarFee", "Fee", "기타 경비", "TFmCarFee"}};
-        for (const Cost &c : costs) {
+        // This month's and last month's sum of each table, in one statement.
+        QStringList sums;
+        QVariantList values;
+        for (int k = 0; k < 3; ++k) {
             const QString sum = QStringLiteral("(Select Coalesce(Sum(%1), 0) From %2 Where WorkDay>=? and WorkDay<=?%3)")
-                                    .arg(QLatin1String(c.column), QLatin1String(c.table), owner);
-            const DbRows rows = db.query(QStringLiteral("Select %1 as NowSum, %1 as LastSum From RDB$DATABASE").arg(sum),
-                                         {now.first, now.second, before.first, before.second});
+                                    .arg(QLatin1String(costs[k].column), QLatin1String(costs[k].table), owner);
+            sums << sum + QStringLiteral(" as NowSum%1").arg(k) << sum + QStringLiteral(" as LastSum%1").arg(k);
+            values << now.first << now.second << before.first << before.second;
+        }
+        const DbRows rows = db.query(QStringLiteral("Select ") + sums.join(QStringLiteral(", ")) + QStringLiteral(" From RDB$DATABASE"), values);
+        for (int k = 0; k < 3; ++k) {
+            const Cost &c = costs[k];
             out.append({StartLine::Costs, QString(),
-                        QString::fromUtf8(c.label) + QStringLiteral("  이번 달 ") + won(rows.money(0, QStringLiteral("NOWSUM")))
-                            + QStringLiteral(" · 지난 달 ") + won(rows.money(0, QStringLiteral("LASTSUM"))),
+                        QString::fromUtf8(c.label) + QStringLiteral("  이번 달 ") + won(rows.money(0, QStringLiteral("NOWSUM%1").arg(k)))
+                            + QStringLiteral(" · 지난 달 ") + won(rows.money(0, QStringLiteral("LASTSUM%1").arg(k))),
                         QString(), QLatin1String(c.screen), QString()});
         }
     }
