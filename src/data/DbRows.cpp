@@ -93,33 +93,16 @@ void PackedRows::addTimestamp(qint64 julianDay, qint32 msecs)
     m_data.insert(m_data.end(), p, p + sizeof msecs);
 }
 
-QVariant PackedRows::value(int row, int column) const
+const char *PackedRows::cellAt(int row, int column) const
 {
-    if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return {};
+    if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return nullptr;
     const char *p = m_rows[size_t(row)];
     // Past the cells before it: each is a presence byte and, when present, its value.
     for (int c = 0;; ++c) {
         const bool present = *p++ != 0;
-        const Kind kind = m_columns[c].kind;
-        if (c == column) {
-            if (!present) return {};
-            switch (kind) {
-            case Kind::Text: return fromCp949(QByteArray::fromRawData(p + 4, qsizetype(read<quint32>(p))));
-            case Kind::Bytes: return QByteArray(p + 4, qsizetype(read<quint32>(p)));
-            case Kind::Int32: return int(read<qint64>(p));
-            case Kind::Int64: return qlonglong(read<qint64>(p));
-            case Kind::Scaled: return QVariant::fromValue(Money::fromScaled(read<qint64>(p), m_columns[c].scale));
-            case Kind::Double: return read<double>(p);
-            case Kind::Bool: return *p != 0;
-            case Kind::Date: return QDate::fromJulianDay(read<qint64>(p));
-            case Kind::Time: return QTime::fromMSecsSinceStartOfDay(read<qint32>(p));
-            case Kind::Timestamp:
-                return QDateTime(QDate::fromJulianDay(read<qint64>(p)), QTime::fromMSecsSinceStartOfDay(read<qint32>(p + 8)));
-            }
-            return {};
-        }
+        if (c == column) return present ? p : nullptr;
         if (!present) continue;
-        switch (kind) {
+        switch (m_columns[c].kind) {
         case Kind::Text:
         case Kind::Bytes: p += 4 + read<quint32>(p); break;
         case Kind::Int32:
@@ -132,6 +115,25 @@ QVariant PackedRows::value(int row, int column) const
         case Kind::Timestamp: p += 12; break;
         }
     }
+}
+
+QVariant PackedRows::value(int row, int column) const
+{
+    const char *p = cellAt(row, column);
+    if (!p) return {};
+    switch (m_columns[column].kind) {
+    case Kind::Text: return fromCp949(QByteArray::fromRawData(p + 4, qsizetype(read<quint32>(p))));
+    case Kind::Bytes: return QByteArray(p + 4, qsizetype(read<quint32>(p)));
+    case Kind::Int32: return int(read<qint64>(p));
+    case Kind::Int64: return qlonglong(read<qint64>(p));
+    case Kind::Scaled: return QVariant::fromValue(Money::fromScaled(read<qint64>(p), m_columns[column].scale));
+    case Kind::Double: return read<double>(p);
+    case Kind::Bool: return *p != 0;
+    case Kind::Date: return QDate::fromJulianDay(read<qint64>(p));
+    case Kind::Time: return QTime::fromMSecsSinceStartOfDay(read<qint32>(p));
+    case Kind::Timestamp: return QDateTime(QDate::fromJulianDay(read<qint64>(p)), QTime::fromMSecsSinceStartOfDay(read<qint32>(p + 8)));
+    }
+    return {};
 }
 
 int DbRows::columnIndex(const QString &name) const
@@ -159,29 +161,9 @@ QVariant DbRows::value(int row, int column) const
 
 std::optional<QByteArrayView> PackedRows::textBytes(int row, int column) const
 {
-    if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return std::nullopt;
-    const char *p = m_rows[size_t(row)];
-    for (int c = 0;; ++c) {
-        const bool present = *p++ != 0;
-        const Kind kind = m_columns[c].kind;
-        if (c == column) {
-            if (!present || kind != Kind::Text) return std::nullopt;
-            return QByteArrayView(p + 4, qsizetype(read<quint32>(p)));
-        }
-        if (!present) continue;
-        switch (kind) {
-        case Kind::Text:
-        case Kind::Bytes: p += 4 + read<quint32>(p); break;
-        case Kind::Int32:
-        case Kind::Int64:
-        case Kind::Scaled:
-        case Kind::Double:
-        case Kind::Date: p += 8; break;
-        case Kind::Bool: p += 1; break;
-        case Kind::Time: p += 4; break;
-        case Kind::Timestamp: p += 12; break;
-        }
-    }
+    const char *p = cellAt(row, column);
+    if (!p || m_columns[column].kind != Kind::Text) return std::nullopt;
+    return QByteArrayView(p + 4, qsizetype(read<quint32>(p)));
 }
 
 std::optional<QByteArrayView> DbRows::textBytes(int row, int column) const

@@ -49,6 +49,8 @@ public:
     std::optional<QByteArrayView> textBytes(int row, int column) const;
 
 private:
+    // Where a cell's value starts; nullptr when the cell is null (or out of range).
+    const char *cellAt(int row, int column) const;
     // Rows are stored back to back in blocks of kBlock bytes (a longer row
     // gets a block of its own): no block ever moves, nothing grows by copying.
     static constexpr size_t kBlock = 256 * 1024;
