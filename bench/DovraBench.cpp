@@ -687,6 +687,21 @@ int one(const QString &work, const QString &folder)
     if (work == QLatin1String("board")) return boardWork(folder);
     if (work == QLatin1String("start-page")) return startPage(folder);
     if (work == QLatin1String("memory-floor")) return memoryFloor(folder);
+    if (work == QLatin1String("statements")) {
+        // 200 small reads through the program's data layer.
+        Screen s(folder);
+        s.dm.AdoConnR.query(QStringLiteral("Select CarNo From Car Where CarNo='x'"));
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 200; ++i) s.dm.AdoConnR.query(QStringLiteral("Select CarNo, CarName From Car Where CarNo=?"), {QStringLiteral("x%1").arg(i)});
+        std::printf("ms=%.3f base_kb=0 rows=200\n", t.nsecsElapsed() / 1e6);
+        return 0;
+    }
+    if (work == QLatin1String("statements-floor")) {
+        std::vector<QByteArray> sqls;
+        for (int i = 0; i < 200; ++i) sqls.push_back("Select CarNo, CarName From Car Where CarNo='x" + QByteArray::number(i) + "'");
+        return rawFetch(folder, sqls, -1) >= 0 ? 0 : 1;
+    }
     if (work == QLatin1String("start-page-floor")) return startPageFloor(folder);
     if (work == QLatin1String("board-floor"))
         return rawFetch(folder,
