@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRawFont>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -26,28 +29,46 @@ namespace {
 // is a control character, and a saved PDF's text would then read "임대\x01현황".
 void drawWords(QPainter &painter, const QFontMetricsF &metrics, const QRectF &r, Qt::Alignment align, const QString &text)
 {
-    const int vertical = int(align & Qt::AlignVertical_Mask);
     if (!text.contains(QLatin1Char(' '))) {
         // One word: where the whole line goes.
         painter.drawText(r, int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
         return;
     }
-    const qreal width = metrics.horizontalAdvance(text);
+    // The line shaped once; its glyphs drawn where the line puts them, but
+    // for the blanks'.
+    QTextLayout layout(text, painter.font(), painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid()) return;
+    const qreal width = line.naturalTextWidth();
     qreal left = r.left();
     if (align & Qt::AlignRight) left = r.right() - width;
     else if (align & Qt::AlignHCenter) left = r.left() + (r.width() - width) / 2;
-    int start = 0;
-    while (start < text.size()) {
-        while (start < text.size() && text.at(start) == QLatin1Char(' ')) ++start;
-        int end = start;
-        while (end < text.size() && text.at(end) != QLatin1Char(' ')) ++end;
-        if (end > start) {
-            const QString word = text.mid(start, end - start);
-            const qreal x = left + metrics.horizontalAdvance(text.left(start));
-            painter.drawText(QRectF(x, r.top(), metrics.horizontalAdvance(word) + metrics.averageCharWidth(), r.height()),
-                             Qt::AlignLeft | vertical | Qt::TextSingleLine | Qt::TextDontClip, word);
-        }
-        start = end;
+    // The line's height unrounded, as a drawn text aligns it.
+    const qreal height = line.ascent() + line.descent();
+    qreal top = r.top();
+    if (align & Qt::AlignBottom) top = r.bottom() - height;
+    else if (align & Qt::AlignVCenter) top = r.top() + (r.height() - height) / 2;
+    Q_UNUSED(metrics);
+    for (QGlyphRun run : layout.glyphRuns()) {
+        const QList<quint32> blank = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        QList<quint32> kept;
+        QList<QPointF> keptPlaces;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (blank.isEmpty() || glyphs[i] != blank[0]) {
+                kept << glyphs[i];
+                keptPlaces << places.value(i);
+            }
+        if (kept.isEmpty()) continue;
+        run.setGlyphIndexes(kept);
+        run.setPositions(keptPlaces);
+        painter.drawGlyphRun(QPointF(left, top), run);
     }
 }
 

@@ -348,6 +348,49 @@ TEST(ReportPdf, TextExtractsAsPrinted)
     EXPECT_FALSE(text.contains(QChar(1)));
 }
 
+// A text with blanks is drawn without its blanks' glyphs, but its words land
+// where the whole line puts them, in each alignment: the ink of the drawn
+// words covers the whole line's ink to the pixel (rounding aside).
+TEST(ReportPdf, WordsLandWhereTheWholeLineDrawsThem)
+{
+    const auto ink = [](const QImage &image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) box = box.united(QRect(x, y, 1, 1));
+        return box;
+    };
+    const qreal pxPerMm = 8;
+    for (const Qt::Alignment align : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+                                      Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop})
+        for (const QString &text : {QStringLiteral("임대 현황"), QStringLiteral("O'Neil 건설  2024-03-01 ~ 2024-03-31"), QStringLiteral("㈜대성 중기 A")}) {
+            ReportPage page;
+            page.items << reportText(ReportItem::Role::Detail, QRectF(5, 5, 90, 12), text, 10, false, align);
+            QImage drawn(800, 160, QImage::Format_RGB32), whole(800, 160, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            whole.fill(Qt::white);
+            {
+                QPainter p(&drawn);
+                paintReportPage(p, page, pxPerMm);
+            }
+            {
+                QPainter p(&whole);
+                QFont font(QStringLiteral("NanumGothic"));
+                font.setPixelSize(qRound(10 * 25.4 / 72.0 * pxPerMm));
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(QRectF(5 * pxPerMm, 5 * pxPerMm, 90 * pxPerMm, 12 * pxPerMm), int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+            }
+            const QRect a = ink(drawn), b = ink(whole);
+            const std::string where = text.toStdString() + " align " + std::to_string(int(align));
+            ASSERT_FALSE(a.isEmpty()) << where;
+            EXPECT_LE(std::abs(a.left() - b.left()), 1) << where;
+            EXPECT_LE(std::abs(a.right() - b.right()), 1) << where;
+            EXPECT_LE(std::abs(a.top() - b.top()), 1) << where;
+            EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1) << where;
+        }
+}
+
 // Typical values of every column of the vehicle register print fit their
 // column at the printed font: nothing is cut to "…".
 TEST(ReportLayout, VehicleRegisterColumnsFitTypicalValues)
