@@ -44,6 +44,9 @@ void prepareEmbeddedLocks()
 // fails at once instead of freezing the screen.
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                               isc_tpb_nowait};
+// Read only, read committed: what was committed when it reads. A cursor's,
+// and a read's on its own, whose end the engine need not record.
+const unsigned char kReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 
 QVector<long> statusCodes(IStatus *status)
 {
@@ -177,11 +180,16 @@ void FbDatabase::detach() noexcept
 
 void FbDatabase::startTransaction()
 {
+    begin(kTpb, sizeof kTpb);
+}
+
+void FbDatabase::begin(const unsigned char *tpb, unsigned length)
+{
     if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
     if (m_transaction) return;
     Status st;
     try {
-        m_transaction = m_attachment->startTransaction(&st.wrap, sizeof kTpb, kTpb);
+        m_transaction = m_attachment->startTransaction(&st.wrap, length, tpb);
     } catch (const FbException &e) {
         m_transaction = nullptr;
         fail(e.getStatus());
@@ -443,17 +451,15 @@ DbRows collectColumns(ThrowStatusWrapper *st, IMessageMetadata *meta)
 
 namespace {
 // A statement that only reads: a SELECT that neither locks rows nor draws
-// from a generator. Run on its own it gets a read-only transaction, whose
-// end the engine need not record (a read-write one is written to the
-// transaction inventory at its commit, for every read on its own).
+// from a generator. Run on its own it gets a read-only transaction (a
+// read-write one is written to the transaction inventory at its commit,
+// for every read on its own).
 bool onlyReads(const QByteArray &text)
 {
     const QByteArray t = text.trimmed().toUpper();
     return t.startsWith("SELECT") && !t.contains("GEN_ID") && !t.contains("NEXT VALUE") && !t.contains("WITH LOCK")
            && !t.contains("FOR UPDATE");
 }
-
-const unsigned char kOwnReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 } // namespace
 
 FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &params)
@@ -461,17 +467,8 @@ FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &p
     if (!m_attachment) throw DbError(QStringLiteral("database is not connected"), {}, true);
     const QByteArray text = encodeOrThrow(sql);
     const bool own = m_transaction == nullptr;
-    if (own && onlyReads(text)) {
-        Status st;
-        try {
-            m_transaction = m_attachment->startTransaction(&st.wrap, sizeof kOwnReadTpb, kOwnReadTpb);
-        } catch (const FbException &e) {
-            m_transaction = nullptr;
-            fail(e.getStatus());
-        }
-    } else {
-        startTransaction();
-    }
+    if (own && onlyReads(text)) begin(kReadTpb, sizeof kReadTpb);
+    else startTransaction();
     Status st;
     ExecResult result;
     IStatement *stmt = nullptr;
@@ -529,9 +526,6 @@ FbDatabase::ExecResult FbDatabase::run(const QString &sql, const QVariantList &p
 } // namespace dovra
 
 namespace dovra {
-
-// Read only, read committed: the cursor sees what was committed when it reads.
-const unsigned char kReadTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait};
 
 struct FbCursor::Impl {
     ITransaction *transaction = nullptr;

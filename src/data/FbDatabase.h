@@ -112,6 +112,8 @@ private:
     ExecResult run(const QString &sql, const QVariantList &params);
     void open(const QString &database, const QString &user, const QString &password, Engine engine, bool create);
     [[noreturn]] void fail(Firebird::IStatus *status);
+    // Starts a transaction of these parameters unless one is open.
+    void begin(const unsigned char *tpb, unsigned length);
 
     Firebird::IAttachment *m_attachment = nullptr;
     Firebird::ITransaction *m_transaction = nullptr;
