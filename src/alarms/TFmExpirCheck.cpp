@@ -88,7 +88,9 @@ TFmExpirCheck::TFmExpirCheck(ScreenContext context, QWidget *parent)
     m_print->setEnabled(false);
     m_model = screen.model;
     DgSafe = screen.grid;
-    m_notice = std::make_unique<ChangedNotice>(this);
+    m_follow = std::make_unique<PeriodFollower>(this, m_model, DgSafe,
+                                                QStringList{QStringLiteral("CAR"), QStringLiteral("CARCHECK"), QStringLiteral("BOHEOM")},
+                                                QStringList{QStringLiteral("CARNO"), QStringLiteral("ENDDAY")});
     connect(cBoxFilter, &QComboBox::currentIndexChanged, this, [this] {
         // A search belongs to its kind.
         m_searched = false;
@@ -146,10 +148,7 @@ bool TFmExpirCheck::search()
     if (!checkPeriod(m_ctx.prompt, from, to)) return false;
     setTitles();
     const QString sql = listSql(kind(), from, to, m_ctx.login.ownRowsFilter());
-    auto read = [this, sql] { return m_ctx.dm.AdoConnR.query(sql); };
-    if (!showPeriodRows(m_ctx.prompt, m_model, DgSafe, read)) return false;
-    m_reread = read;
-    m_notice->hide();
+    if (!m_follow->show(m_ctx.prompt, [this, sql] { return m_ctx.dm.AdoConnR.query(sql); })) return false;
     m_searched = true;
     m_print->setEnabled(true);
     return true;
@@ -165,14 +164,6 @@ void TFmExpirCheck::print()
         return doc;
     };
     runReport(m_ctx.dm, m_ctx.prompt, m_ctx.reports, request);
-}
-
-void TFmExpirCheck::tablesChanged(const QStringList &tables)
-{
-    if (!m_searched || !m_reread) return;
-    if (!tables.contains(QStringLiteral("CAR")) && !tables.contains(QStringLiteral("CARCHECK")) && !tables.contains(QStringLiteral("BOHEOM"))) return;
-    if (!mayReadAgain(false, *m_notice)) return;
-    if (rereadPeriodRows(m_model, DgSafe, m_reread, {QStringLiteral("CARNO"), QStringLiteral("ENDDAY")})) m_notice->hide();
 }
 
 void TFmExpirCheck::keyPressEvent(QKeyEvent *event)

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "reports/ReportBuilders.h"
-#include "data/DbRows.h"
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
-#include "ui/EditWatch.h"
+#include "ui/PeriodBar.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -38,8 +36,8 @@ public:
     void refreshSearch() override { if (m_searched) search(); }
     // A save elsewhere to the listed tables: the searched period read again
     // in place (the notice shows while a window is open over the list).
-    void tablesChanged(const QStringList &tables) override;
-    bool noticeShown() const { return m_notice->shown(); }
+    void tablesChanged(const QStringList &tables) override { if (m_searched) m_follow->tablesChanged(tables); }
+    bool noticeShown() const { return m_follow->noticeShown(); }
     void print();
     void setPeriod(const QString &from, const QString &to);
     void setKind(int kind);
@@ -61,8 +59,7 @@ private:
     RowsModel *m_model;
     DataGrid *DgSafe;
     bool m_searched = false;
-    std::function<DbRows()> m_reread; // the searched period's statement
-    std::unique_ptr<ChangedNotice> m_notice;
+    std::unique_ptr<PeriodFollower> m_follow;
 };
 
 } // namespace dovra

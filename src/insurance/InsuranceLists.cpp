@@ -204,7 +204,8 @@ TFmBoNapbuDate::TFmBoNapbuDate(ScreenContext context, QWidget *parent)
     EdDay2 = screen.bar.to;
     m_model = screen.model;
     GridNapbu = screen.grid;
-    m_notice = std::make_unique<ChangedNotice>(this);
+    m_follow = std::make_unique<PeriodFollower>(this, m_model, GridNapbu, QStringList{QStringLiteral("BOHEOM"), QStringLiteral("NABBUKEUM")},
+                                                QStringList{QStringLiteral("ADDNO"), QStringLiteral("YOUNGSUDATE")});
     m_model->setColumns({{QStringLiteral("CARNO"), QStringLiteral("차량번호"), {}},
                          {QStringLiteral("YOUNGSUDATE"), QStringLiteral("납부일자"), {}, kCentre},
                          {QStringLiteral("NABBUMONEY"), QStringLiteral("납부금액"), [](const QVariant &v) { return formatValue(v, QStringLiteral("#,0")); },
@@ -274,19 +275,9 @@ bool TFmBoNapbuDate::search()
         }
         return rows;
     };
-    if (!showPeriodRows(m_ctx.prompt, m_model, GridNapbu, read)) return false;
-    m_reread = read;
-    m_notice->hide();
+    if (!m_follow->show(m_ctx.prompt, read)) return false;
     m_searched = true;
     return true;
-}
-
-void TFmBoNapbuDate::tablesChanged(const QStringList &tables)
-{
-    if (!m_searched || !m_reread) return;
-    if (!tables.contains(QStringLiteral("BOHEOM")) && !tables.contains(QStringLiteral("NABBUKEUM"))) return;
-    if (!mayReadAgain(false, *m_notice)) return;
-    if (rereadPeriodRows(m_model, GridNapbu, m_reread, {QStringLiteral("ADDNO"), QStringLiteral("YOUNGSUDATE")})) m_notice->hide();
 }
 
 void TFmBoNapbuDate::print()

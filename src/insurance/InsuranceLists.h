@@ -4,11 +4,10 @@
 #include "reports/ReportBuilders.h"
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
-#include "ui/EditWatch.h"
+#include "ui/PeriodBar.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -62,8 +61,8 @@ public:
     void refreshSearch() override { if (m_searched) search(); }
     // A save elsewhere to the listed tables: the searched period read again
     // in place (the notice shows while a window is open over the list).
-    void tablesChanged(const QStringList &tables) override;
-    bool noticeShown() const { return m_notice->shown(); }
+    void tablesChanged(const QStringList &tables) override { if (m_searched) m_follow->tablesChanged(tables); }
+    bool noticeShown() const { return m_follow->noticeShown(); }
     void print();
     void setPeriod(const QString &from, const QString &to);
     const RowsModel *model() const { return m_model; }
@@ -81,8 +80,7 @@ private:
     RowsModel *m_model;
     DataGrid *GridNapbu;
     bool m_searched = false;
-    std::function<DbRows()> m_reread; // the searched period's reading
-    std::unique_ptr<ChangedNotice> m_notice;
+    std::unique_ptr<PeriodFollower> m_follow;
     bool m_shown = false;
 };
 

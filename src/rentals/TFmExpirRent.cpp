@@ -36,7 +36,8 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
     m_print->setEnabled(false);
     m_model = screen.model;
     DgSafe = screen.grid;
-    m_notice = std::make_unique<ChangedNotice>(this);
+    m_follow = std::make_unique<PeriodFollower>(this, m_model, DgSafe, QStringList{QStringLiteral("CARRENT"), QStringLiteral("CAR")},
+                                                QStringList{QStringLiteral("SEQNO")});
     auto columns = rentalListColumns();
     // Vehicle first in this list.
     columns.move(2, 0);
@@ -44,14 +45,6 @@ TFmExpirRent::TFmExpirRent(ScreenContext context, QWidget *parent)
     m_model->setColumns(columns);
     markCompletedContracts(m_model);
     resize(1000, 560);
-}
-
-void TFmExpirRent::tablesChanged(const QStringList &tables)
-{
-    if (!m_searched || !m_reread) return;
-    if (!tables.contains(QStringLiteral("CARRENT")) && !tables.contains(QStringLiteral("CAR"))) return;
-    if (!mayReadAgain(false, *m_notice)) return;
-    if (rereadPeriodRows(m_model, DgSafe, m_reread, {QStringLiteral("SEQNO")})) m_notice->hide();
 }
 
 void TFmExpirRent::setPeriod(const QString &from, const QString &to)
@@ -79,10 +72,7 @@ bool TFmExpirRent::search()
         return false;
     }
     const QString sql = listSql(from, to, m_ctx.login);
-    auto read = [this, sql] { return m_ctx.dm.AdoConnR.query(sql); };
-    if (!showPeriodRows(m_ctx.prompt, m_model, DgSafe, read)) return false;
-    m_reread = read;
-    m_notice->hide();
+    if (!m_follow->show(m_ctx.prompt, [this, sql] { return m_ctx.dm.AdoConnR.query(sql); })) return false;
     m_searched = true;
     m_print->setEnabled(true);
     return true;

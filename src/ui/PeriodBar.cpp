@@ -4,6 +4,7 @@
 
 #include "CloseScreen.h"
 #include "DataGrid.h"
+#include "EditWatch.h"
 
 #include "Inputs.h"
 #include "KeyNav.h"
@@ -101,19 +102,52 @@ bool showPeriodRows(Prompt &prompt, RowsModel *model, DataGrid *grid, const std:
     return true;
 }
 
-bool rereadPeriodRows(RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read, const QStringList &keyColumns)
+PeriodFollower::PeriodFollower(QWidget *screen, RowsModel *model, DataGrid *grid, QStringList tables, QStringList keyColumns)
+    : m_model(model)
+    , m_grid(grid)
+    , m_tables(std::move(tables))
+    , m_keys(std::move(keyColumns))
+    , m_notice(std::make_unique<ChangedNotice>(screen))
 {
-    const auto keyOf = [&](const DbRows &rows, int r) {
+}
+
+PeriodFollower::~PeriodFollower() = default;
+
+bool PeriodFollower::show(Prompt &prompt, std::function<DbRows()> read)
+{
+    if (!showPeriodRows(prompt, m_model, m_grid, read)) return false;
+    m_read = std::move(read);
+    m_notice->hide();
+    return true;
+}
+
+bool PeriodFollower::noticeShown() const
+{
+    return m_notice->shown();
+}
+
+void PeriodFollower::tablesChanged(const QStringList &changed)
+{
+    if (!m_read) return;
+    bool listed = false;
+    for (const QString &t : changed) listed = listed || m_tables.contains(t);
+    if (!listed || !mayReadAgain(false, *m_notice)) return;
+    if (readAgain()) m_notice->hide();
+}
+
+bool PeriodFollower::readAgain()
+{
+    const auto keyOf = [this](const DbRows &rows, int r) {
         QStringList key;
-        for (const QString &c : keyColumns) key << rows.text(r, c);
+        for (const QString &c : m_keys) key << rows.text(r, c);
         return key;
     };
-    const int row = grid->currentRowIndex();
-    const QStringList current = row >= 0 && row < model->rowCount() ? keyOf(model->rows(), row) : QStringList();
-    const int scroll = grid->verticalScrollBar()->value();
+    const int row = m_grid->currentRowIndex();
+    const QStringList current = row >= 0 && row < m_model->rowCount() ? keyOf(m_model->rows(), row) : QStringList();
+    const int scroll = m_grid->verticalScrollBar()->value();
     DbRows rows;
     try {
-        rows = read();
+        rows = m_read();
     } catch (const DbError &) {
         return false;
     }
@@ -121,9 +155,9 @@ bool rereadPeriodRows(RowsModel *model, DataGrid *grid, const std::function<DbRo
     if (!current.isEmpty())
         for (int r = 0; r < rows.size() && again < 0; ++r)
             if (keyOf(rows, r) == current) again = r;
-    model->setRows(std::move(rows));
-    grid->setCurrentRowIndex(again >= 0 ? again : std::min(std::max(row, 0), model->rowCount() - 1));
-    grid->verticalScrollBar()->setValue(scroll);
+    m_model->setRows(std::move(rows));
+    m_grid->setCurrentRowIndex(again >= 0 ? again : std::min(std::max(row, 0), m_model->rowCount() - 1));
+    m_grid->verticalScrollBar()->setValue(scroll);
     return true;
 }
 

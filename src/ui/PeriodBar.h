@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QHBoxLayout;
@@ -11,6 +12,7 @@ class QWidget;
 
 namespace dovra {
 
+class ChangedNotice;
 class DataGrid;
 class DateEdit;
 class DbRows;
@@ -52,10 +54,28 @@ bool checkPeriod(Prompt &prompt, const QString &from, const QString &to);
 // its first row, and an empty result is told with "찾는 자료가 없습니다.".
 bool showPeriodRows(Prompt &prompt, RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read);
 
-// A shown period list read again in place after a save elsewhere: nothing is
+// A period list that follows saves made elsewhere. show() fills the list as
+// showPeriodRows does and keeps the reading of the searched period; when one
+// of the list's tables changes, that reading runs again in place: nothing is
 // told (a failing read leaves the list as it was, an empty result is an
-// empty list); the current row stays on the row with the same values in the
-// key columns while it is still there, and the list keeps its scroll position.
-bool rereadPeriodRows(RowsModel *model, DataGrid *grid, const std::function<DbRows()> &read, const QStringList &keyColumns);
+// empty list), the current row stays on the row with the same values in the
+// key columns while it is still there, and the list keeps its scroll
+// position. With a window open over the list the notice shows instead.
+class PeriodFollower {
+public:
+    PeriodFollower(QWidget *screen, RowsModel *model, DataGrid *grid, QStringList tables, QStringList keyColumns);
+    ~PeriodFollower();
+    bool show(Prompt &prompt, std::function<DbRows()> read);
+    void tablesChanged(const QStringList &changed);
+    bool noticeShown() const;
+
+private:
+    bool readAgain();
+    RowsModel *m_model;
+    DataGrid *m_grid;
+    QStringList m_tables, m_keys;
+    std::function<DbRows()> m_read; // the searched period's reading
+    std::unique_ptr<ChangedNotice> m_notice;
+};
 
 } // namespace dovra
