@@ -15,6 +15,10 @@ namespace dovra {
 namespace {
 QDate day(const QString &text) { return isoDate(text); }
 bool inside(const QString &d, const QString &from, const QString &to) { return d >= from && d <= to; }
+// Where a text's characters lie, and how many: shared copies of one text
+// have the same place.
+using TextPlace = std::pair<const QChar *, qsizetype>;
+TextPlace placeOf(const QString &text) { return {text.constData(), text.size()}; }
 } // namespace
 
 namespace {
@@ -60,25 +64,26 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
     };
     QList<Readings> readings(out.size());
     // Records read in bulk share one text per vehicle and per day (see
-    // DbRows::TextCache): a text seen before is known by where it lies,
-    // without hashing or comparing its characters again.
-    QHash<const QChar *, int> rowOfText;
+    // DbRows::TextCache): a text seen before is known by where it lies and
+    // its length, without hashing or comparing its characters again.
+    QHash<TextPlace, int> rowOfText;
     rowOfText.reserve(carNos.size() * 2);
-    const QChar *lastDay = nullptr;
+    const auto vehicleRow = [&](const QString &carNo) {
+        auto known = rowOfText.constFind(placeOf(carNo));
+        if (known == rowOfText.constEnd()) known = rowOfText.insert(placeOf(carNo), rowOf.value(carNo, -1));
+        return *known;
+    };
+    TextPlace lastDay;
     bool lastInside = false;
     for (const CostRecord &r : records) {
-        auto known = rowOfText.constFind(r.carNo.constData());
-        if (known == rowOfText.constEnd()) {
-            const auto it = rowOf.constFind(r.carNo);
-            known = rowOfText.insert(r.carNo.constData(), it == rowOf.constEnd() ? -1 : *it);
-        }
-        if (r.day.constData() != lastDay || !lastDay) {
-            lastDay = r.day.constData();
+        const int vehicle = vehicleRow(r.carNo);
+        if (placeOf(r.day) != lastDay || !lastDay.first) {
+            lastDay = placeOf(r.day);
             lastInside = inside(r.day, from, to);
         }
-        if (*known < 0 || !lastInside) continue;
-        VehicleCostRow &row = out[*known];
-        Readings &k = readings[*known];
+        if (vehicle < 0 || !lastInside) continue;
+        VehicleCostRow &row = out[vehicle];
+        Readings &k = readings[vehicle];
         switch (r.kind) {
         case CostRecord::Kind::Fuel:
             row.fuel += r.amount;
@@ -98,21 +103,17 @@ QList<VehicleCostRow> vehicleCosts(const QStringList &carNos, const QList<CostRe
     if (a.isValid() && b.isValid())
     {
         // Shared texts (see above) are read once: a day's date, a vehicle's row.
-        QHash<const QChar *, QDate> dates;
+        QHash<TextPlace, QDate> dates;
         const auto dateOf = [&dates](const QString &text) {
-            auto it = dates.constFind(text.constData());
-            if (it == dates.constEnd()) it = dates.insert(text.constData(), day(text));
+            auto it = dates.constFind(placeOf(text));
+            if (it == dates.constEnd()) it = dates.insert(placeOf(text), day(text));
             return *it;
         };
         for (const RentalRecord &rental : rentals) {
             // A contract outside the period adds nothing: told by its texts, before any date is made.
             if (rental.end < from || rental.start > to) continue;
-            auto known = rowOfText.constFind(rental.carNo.constData());
-            if (known == rowOfText.constEnd()) {
-                const auto it = rowOf.constFind(rental.carNo);
-                known = rowOfText.insert(rental.carNo.constData(), it == rowOf.constEnd() ? -1 : *it);
-            }
-            if (*known >= 0) out[*known].income += incomeInDays(dateOf(rental.start), dateOf(rental.end), rental.amount, a, b);
+            const int vehicle = vehicleRow(rental.carNo);
+            if (vehicle >= 0) out[vehicle].income += incomeInDays(dateOf(rental.start), dateOf(rental.end), rental.amount, a, b);
         }
     }
     for (int i = 0; i < out.size(); ++i) {
