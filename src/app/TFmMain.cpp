@@ -34,12 +34,12 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTimer>
-
-#include <utility>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace dovra {
 

@@ -8,9 +8,6 @@
 #include "data/NumberFormat.h"
 #include "ui/DataGrid.h"
 #include "ui/RowsModel.h"
-
-#include <QKeyEvent>
-#include <QTabWidget>
 #include "data/DbError.h"
 #include "data/DbRows.h"
 #include "data/SqlText.h"
@@ -29,6 +26,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,10 +222,6 @@ QString TFmCarFeeCalc::exportUtilisation()
     if (m_ctx.openFile) exporter.openFile = m_ctx.openFile;
     return exporter.run({QStringLiteral("차량별 가동률"), {utilisationSheet(m_useModel->rows())}}, QStringLiteral("차량별 가동률"));
 }
-
-} // namespace dovra
-
-namespace dovra {
 
 void TFmCarFeeCalc::tablesChanged(const QStringList &tables)
 {
