@@ -1,6 +1,5 @@
 #include "Cp949.h"
 
-#include <cerrno>
 #include <iconv.h>
 #include <mutex>
 

@@ -176,11 +176,8 @@ QString DbRows::TextCache::text(const DbRows &rows, int row, int column)
 {
     const std::optional<QByteArrayView> bytes = rows.textBytes(row, column);
     if (!bytes) return valueText(rows.value(row, column));
-    if (!m_lastText.isNull() && std::string_view(m_last) == std::string_view(bytes->data(), size_t(bytes->size()))) return m_lastText;
     auto [it, added] = m_seen.try_emplace(std::string(bytes->data(), size_t(bytes->size())));
     if (added) it->second = fromCp949(QByteArray::fromRawData(bytes->data(), bytes->size()));
-    m_last = it->first;
-    m_lastText = it->second;
     return it->second;
 }
 

@@ -5,12 +5,11 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariant>
-
+#include <QVector>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <QVector>
-#include <memory>
 #include <vector>
 
 namespace dovra {
@@ -85,14 +84,11 @@ public:
     QString text(int row, const QString &column) const;
     // Rows read in large numbers name the same few texts again and again (a
     // vehicle number, a day): each distinct text is decoded once and shared.
-    // One cache per column: rows in the column's order repeat the last text.
     class TextCache {
     public:
         QString text(const DbRows &rows, int row, int column);
     private:
         std::unordered_map<std::string, QString> m_seen;
-        std::string m_last;
-        QString m_lastText;
     };
     // The cell's CP949 bytes as fetched; nothing when the cell is null, not
     // text, or changed in place.
