@@ -23,11 +23,11 @@ namespace dovra {
 
 namespace {
 
-// Draws a one-line text word by word at the places the whole line would
-// put them. No blank is drawn as a glyph: the PDF writer names a font's
+// Draws a one-line text's words at the places the whole line puts them. No
+// blank is drawn as a glyph: the PDF writer names a font's
 // blank glyph by the lowest character that maps to it, which in some fonts
 // is a control character, and a saved PDF's text would then read "임대\x01현황".
-void drawWords(QPainter &painter, const QFontMetricsF &metrics, const QRectF &r, Qt::Alignment align, const QString &text)
+void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QString &text)
 {
     if (!text.contains(QLatin1Char(' '))) {
         // One word: where the whole line goes.
@@ -53,7 +53,6 @@ void drawWords(QPainter &painter, const QFontMetricsF &metrics, const QRectF &r,
     qreal top = r.top();
     if (align & Qt::AlignBottom) top = r.bottom() - height;
     else if (align & Qt::AlignVCenter) top = r.top() + (r.height() - height) / 2;
-    Q_UNUSED(metrics);
     for (QGlyphRun run : layout.glyphRuns()) {
         const QList<quint32> blank = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -143,7 +142,7 @@ void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWid
                 width = known->insert(line, metrics->horizontalAdvance(line));
             }
             const QString shown = *width <= r.width() ? line : metrics->elidedText(line, Qt::ElideRight, r.width());
-            drawWords(painter, *metrics, r, item.align, shown);
+            drawWords(painter, r, item.align, shown);
             break;
         }
         }
