@@ -8,6 +8,7 @@
 #include "TFmMain.h"
 #include "data/DbError.h"
 #include "data/IniFile.h"
+#include "data/Schema.h"
 #include "data/TDM.h"
 #include "ui/Prompt.h"
 
@@ -20,7 +21,10 @@
 #include <QLocale>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTranslator>
+
+#include <future>
 
 void dovraInitResources();
 
@@ -48,9 +52,22 @@ void Startup::setUpApplication()
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Dovra"));
     ::dovraInitResources();
-    QIcon icon;
-    for (const char *size : {"32", "64", "256"}) icon.addFile(QStringLiteral(":/icons/dovra-%1.png").arg(QLatin1String(size)));
-    QApplication::setWindowIcon(icon);
+    // The icon's pictures are read on another thread while the start-up goes
+    // on; the windows take the icon when it arrives (the first event loop
+    // turn, before the login window is made).
+    QThreadPool::globalInstance()->start([] {
+        QList<QImage> images;
+        for (const char *size : {"32", "64", "256"}) images.append(QImage(QStringLiteral(":/icons/dovra-%1.png").arg(QLatin1String(size))));
+        QMetaObject::invokeMethod(
+            qApp,
+            [images] {
+                QIcon icon;
+                for (const QImage &image : images)
+                    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+                QApplication::setWindowIcon(icon);
+            },
+            Qt::QueuedConnection);
+    });
     QGuiApplication::setDesktopFileName(QStringLiteral("dovra"));
     auto *translator = new QTranslator(qApp);
     if (translator->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -100,17 +117,21 @@ int Startup::start()
     for (const QString &ini : {m_dm->NorviIniPath(), m_dm->LombaIniPath(), m_dm->PalvoIniPath()})
         IniFile::removeStaleSaveFiles(ini, m_began);
     const QString server = m_dm->ServerName();
-    m_main = std::make_unique<TFmMain>(*m_dm, m_prompt);
-    registerAllScreens(*m_main);
-    if (registerScreens) registerScreens(*m_main);
+    const bool localhost = server.trimmed().toUpper() == QLatin1String("LOCALHOST");
+    // The splash's picture is read on another thread while the database is attached.
+    std::future<QImage> splashPicture;
+    if (!localhost)
+        splashPicture = std::async(std::launch::async, &TFmLoGo::loadPicture, m_dm->ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+    // The schema upgrade runs before the login, as the main window's creation
+    // always ran it; the window itself is made once someone has logged in.
+    const bool upgradeOk = Schema::upgradeAtMainWindow(m_dm->AdoConnR, messagesTo(m_prompt));
 
     QPointer<TFmLoGo> splash;
-    const bool localhost = server.trimmed().toUpper() == QLatin1String("LOCALHOST");
     auto closeSplash = [&] {
         if (splash) splash->close();
     };
     if (!localhost) {
-        splash = new TFmLoGo(m_dm->ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
+        splash = new TFmLoGo(splashPicture.get());
         splash->show();
         splash->repaint();
         QApplication::processEvents();
@@ -119,7 +140,6 @@ int Startup::start()
             closeSplash();
             m_prompt.message(QStringLiteral("서버와 접속시 에러(포트연결실패)가 발생하였습니다.\n\n"
                                             "서버의 IP주소가 맞는지 또는 접속포트를 허용했는지 확인해 주세요."));
-            m_main.reset();
             m_dm.reset();
             return 0;
         }
@@ -134,7 +154,6 @@ int Startup::start()
                                               "서버 IP 주소가 맞는지 또는 서버 PC의 Firebird 데이터베이스가 가동 중인지 확인하세요."
                                               "\n\n에러 메세지 : ")
                              + e.message());
-            m_main.reset();
             m_dm.reset();
             return 0;
         }
@@ -144,10 +163,12 @@ int Startup::start()
     TFmLogIn login(m_dm->AdoConnR, m_prompt);
     const TFmLogIn::Outcome outcome = runLogin(login);
     if (outcome != TFmLogIn::Outcome::Succeeded) {
-        m_main.reset();
         m_dm.reset();
         return outcome == TFmLogIn::Outcome::Emergency ? 1 : 0;
     }
+    m_main = std::make_unique<TFmMain>(*m_dm, m_prompt, upgradeOk);
+    registerAllScreens(*m_main);
+    if (registerScreens) registerScreens(*m_main);
     m_main->setLogin(login.state());
     // Saves on other PCs reach the open lists from now on.
     m_main->followSavesElsewhere();

@@ -15,8 +15,10 @@ class TDM;
 class TFmMain;
 
 // The program's start-up, in its fixed order: configuration, data module,
-// main window (with the schema upgrade), splash and port probe for a
-// server, connection, login, alarm scan, main window.
+// schema upgrade, splash and port probe for a server, connection, login,
+// then the main window, the alarm scan and the main window shown. The main
+// window is made after the login: nothing of it is needed to log in, and
+// the login window comes up that much sooner.
 class Startup {
 public:
     Startup(QString exeFolder, Prompt &prompt);

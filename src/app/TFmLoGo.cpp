@@ -2,21 +2,31 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace dovra {
 
 
-TFmLoGo::TFmLoGo(const QString &picturePath)
+QImage TFmLoGo::loadPicture(const QString &picturePath)
+{
+    QImage image(picturePath);
+    if (image.isNull()) image.load(QStringLiteral(":/VEKTATITLE.gif"));
+    return image.width() > 480 ? image.scaledToWidth(480, Qt::SmoothTransformation) : image;
+}
+
+TFmLoGo::TFmLoGo(const QString &picturePath) : TFmLoGo(loadPicture(picturePath))
+{
+}
+
+TFmLoGo::TFmLoGo(const QImage &image)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TFmLoGo"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *picture = new QLabel;
-    QPixmap pixmap(picturePath);
-    if (pixmap.isNull()) pixmap.load(QStringLiteral(":/VEKTATITLE.gif"));
-    picture->setPixmap(pixmap.scaledToWidth(qMin(480, qMax(1, pixmap.width())), Qt::SmoothTransformation));
+    picture->setPixmap(QPixmap::fromImage(image));
     picture->setAlignment(Qt::AlignCenter);
     auto *text = new QLabel(connectingText());
     text->setObjectName(QStringLiteral("LbText"));
@@ -28,10 +38,18 @@ TFmLoGo::TFmLoGo(const QString &picturePath)
     layout->setContentsMargins(16, 16, 16, 20);
     layout->addWidget(picture);
     layout->addWidget(text);
-    setStyleSheet(QStringLiteral("TFmLoGo { background: white; border: 1px solid #8fa3bf; }"));
     adjustSize();
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
+
+void TFmLoGo::paintEvent(QPaintEvent *)
+{
+    // White with a thin blue-grey frame; the picture and the text lie on it.
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(QColor(0x8f, 0xa3, 0xbf));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 } // namespace dovra

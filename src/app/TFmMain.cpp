@@ -151,6 +151,16 @@ QAccessibleInterface *mdiAreaAccessible(const QString &className, QObject *objec
 } // namespace
 
 TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
+    : TFmMain(dm, prompt, std::optional<bool>(), parent)
+{
+}
+
+TFmMain::TFmMain(TDM &dm, Prompt &prompt, bool upgradeOk, QWidget *parent)
+    : TFmMain(dm, prompt, std::optional<bool>(upgradeOk), parent)
+{
+}
+
+TFmMain::TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> upgraded, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
     , m_prompt(prompt)
@@ -239,7 +249,7 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
     registerScreen(QStringLiteral("TFmUser"), Kind::Modal, [](TFmMain &main) {
         return new TFmUser(main.dm(), main.prompt(), main.login(), &main);
     });
-    m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, messagesTo(prompt));
+    m_upgradeOk = upgraded ? *upgraded : Schema::upgradeAtMainWindow(dm.AdoConnR, messagesTo(prompt));
     if (m_upgradeOk) {
         startKeepAlive();
         qApp->installEventFilter(this);

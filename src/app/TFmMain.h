@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMdiArea;
@@ -36,6 +37,9 @@ public:
 
     // Runs the start-up upgrade items of the database as part of its creation.
     TFmMain(TDM &dm, Prompt &prompt, QWidget *parent = nullptr);
+    // With the schema upgrade already run (at start-up, before the login):
+    // its outcome instead of running it again.
+    TFmMain(TDM &dm, Prompt &prompt, bool upgradeOk, QWidget *parent = nullptr);
     ~TFmMain() override;
 
     TDM &dm() { return m_dm; }
@@ -101,6 +105,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> upgraded, QWidget *parent);
     struct Screen {
         Kind kind = Kind::Child;
         Factory factory;

@@ -1,11 +1,13 @@
 #include "Schema.h"
 
-#include <QSet>
 #include "DbEvents.h"
-
 #include "FbDatabase.h"
 #include "SqlText.h"
 #include "TDM.h"
+
+#include <QSet>
+
+#include <optional>
 
 namespace dovra::Schema {
 
@@ -248,11 +250,35 @@ bool tableExists(DbConnection &db, const QString &table)
     return !r.isEmpty();
 }
 
-Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const UpgradeItem &item)
+namespace {
+// "TABLE.COLUMN" of every column of the items' tables, in one read, or
+// nothing when that read fails (each item then looks for itself).
+std::optional<QSet<QString>> columnsOfTables(DbConnection &db, const QList<UpgradeItem> &items)
+{
+    QStringList tables;
+    for (const UpgradeItem &item : items) {
+        const QString quoted = QLatin1Char('\'') + QString(item.table).toUpper().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        if (item.check == UpgradeItem::Check::Column && !tables.contains(quoted)) tables.append(quoted);
+    }
+    if (tables.isEmpty()) return std::nullopt;
+    try {
+        const DbRows rows = db.query(QStringLiteral("SELECT upper(TRIM(RDB$RELATION_NAME)), upper(TRIM(RDB$FIELD_NAME)) FROM RDB$RELATION_FIELDS "
+                                                    "WHERE upper(RDB$RELATION_NAME) IN (%1)")
+                                         .arg(tables.join(QLatin1Char(','))));
+        QSet<QString> columns;
+        for (int r = 0; r < rows.size(); ++r) columns.insert(valueText(rows.value(r, 0)) + QLatin1Char('.') + valueText(rows.value(r, 1)));
+        return columns;
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
+
+Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const UpgradeItem &item, QSet<QString> *knownColumns)
 {
     try {
-        bool present = item.check == UpgradeItem::Check::Column ? columnExists(db, item.table, item.column)
-                                                                 : tableExists(db, item.table);
+        bool present = item.check == UpgradeItem::Check::Table ? tableExists(db, item.table)
+                       : knownColumns ? knownColumns->contains(item.table.toUpper() + QLatin1Char('.') + item.column.toUpper())
+                                      : columnExists(db, item.table, item.column);
         if (present) return Outcome::Present;
     } catch (const DbError &) {
         return Outcome::Present;
@@ -262,9 +288,18 @@ Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const Upgrad
             if (db.query(test).isEmpty()) db.execute(statement);
         for (const QString &sql : item.statements) db.execute(sql);
     });
-    if (written == WriteResult::Written) return Outcome::Applied;
+    if (written == WriteResult::Written) {
+        if (knownColumns && item.check == UpgradeItem::Check::Column) knownColumns->insert(item.table.toUpper() + QLatin1Char('.') + item.column.toUpper());
+        return Outcome::Applied;
+    }
     if (!item.silent && report) report(kSaveErrorMessage);
     return Outcome::Failed;
+}
+} // namespace
+
+Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const UpgradeItem &item)
+{
+    return applyUpgrade(db, report, item, nullptr);
 }
 
 QList<UpgradeItem> mainWindowItems()
@@ -286,8 +321,9 @@ QList<UpgradeItem> mainWindowItems()
 namespace {
 bool runAll(DbConnection &db, const FailureReport &report, const QList<UpgradeItem> &items)
 {
+    std::optional<QSet<QString>> columns = columnsOfTables(db, items);
     for (const UpgradeItem &item : items)
-        if (applyUpgrade(db, report, item) == Outcome::Failed) return false;
+        if (applyUpgrade(db, report, item, columns ? &*columns : nullptr) == Outcome::Failed) return false;
     return true;
 }
 } // namespace

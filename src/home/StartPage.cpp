@@ -133,6 +133,9 @@ void StartPage::fill()
     m_list->clear();
     QFont bold = m_list->font();
     bold.setBold(true);
+    // Made first and added in one go; the headings spanned once they are in.
+    QList<QTreeWidgetItem *> items;
+    QList<QTreeWidgetItem *> heads;
     for (int g = StartLine::Rentals; g <= StartLine::Costs; ++g) {
         const auto group = StartLine::Group(g);
         int count = 0, total = 0;
@@ -144,21 +147,24 @@ void StartPage::fill()
         if (count == 0) continue;
         const QString unit = group == StartLine::IdleToday ? QStringLiteral("대") : QStringLiteral("건");
         const QString counted = total > count ? QStringLiteral("%1%2 중 %3%2").arg(total).arg(unit).arg(count) : QStringLiteral("%1%2").arg(count).arg(unit);
-        auto *head = new QTreeWidgetItem(m_list, {startGroupTitle(group) + QStringLiteral("  (") + counted + QLatin1Char(')')});
+        auto *head = new QTreeWidgetItem(QStringList{startGroupTitle(group) + QStringLiteral("  (") + counted + QLatin1Char(')')});
         for (int c = 0; c < 3; ++c) {
             head->setFont(c, bold);
             head->setBackground(c, palette().color(QPalette::Midlight));
         }
-        head->setFirstColumnSpanned(true);
+        items.append(head);
+        heads.append(head);
         for (int n = 0; n < m_lines.size(); ++n) {
             const StartLine &l = m_lines[n];
             if (l.group != group) continue;
-            auto *item = new QTreeWidgetItem(m_list, {l.carNo.trimmed(), l.what, l.when});
+            auto *item = new QTreeWidgetItem(QStringList{l.carNo.trimmed(), l.what, l.when});
             item->setData(0, kLineRole, n);
+            items.append(item);
         }
     }
-    if (m_list->topLevelItemCount() == 0)
-        new QTreeWidgetItem(m_list, {QString(), QStringLiteral("오늘 챙길 일이 없습니다."), QString()});
+    if (items.isEmpty()) items.append(new QTreeWidgetItem(QStringList{QString(), QStringLiteral("오늘 챙길 일이 없습니다."), QString()}));
+    m_list->addTopLevelItems(items);
+    for (QTreeWidgetItem *head : std::as_const(heads)) head->setFirstColumnSpanned(true);
     // The cursor stays where it was, else on the first line under a heading.
     int row = std::clamp(current, 0, m_list->topLevelItemCount() - 1);
     if (current < 0 && m_list->topLevelItemCount() > 1 && !m_list->topLevelItem(0)->data(0, kLineRole).isValid()) row = 1;

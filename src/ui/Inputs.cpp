@@ -1,5 +1,6 @@
 #include "Inputs.h"
 
+#include "data/IsoDate.h"
 #include "data/NumberFormat.h"
 
 #include <QFocusEvent>
@@ -14,7 +15,10 @@ bool isDateText(const QString &text)
 
 QDate dateFromText(const QString &text)
 {
-    return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    // The stored form read directly (lists read thousands of dates); the
+    // general parser only for what that does not take.
+    const QDate day = isoDate(text);
+    return day.isValid() ? day : QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
 QString dateToText(const QDate &date)

@@ -24,6 +24,21 @@ using namespace dovra;
 
 namespace {
 
+// A date text reads as the general date parser reads it: the stored form,
+// days that do not exist, blanks, other shapes.
+TEST(DateText, ReadsAsTheDateParserDoes)
+{
+    const char *texts[] = {"2025-01-05", "2024-02-29", "2025-02-29", "2025-13-01", "2025-00-10", "2025-04-31", "0000-01-01",
+                           "9999-12-31", "    -  -  ", "", "2025-1-5", "2025-01-05 ", " 2025-01-05", "2025/01/05", "20250105",
+                           "+202-01-05", "2025-01-0x", "12345-01-01"};
+    for (const char *t : texts) {
+        const QString text = QString::fromLatin1(t);
+        EXPECT_EQ(dateFromText(text), QDate::fromString(text, QStringLiteral("yyyy-MM-dd"))) << t;
+        EXPECT_EQ(isDateText(text), QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) << t;
+    }
+    EXPECT_EQ(dateFromText(QStringLiteral("2024-02-29")), QDate(2024, 2, 29));
+}
+
 // A box shows its format, gives back what it was given until typed in.
 TEST(MoneyEdit, GivesBackWhatItWasGivenUntilTypedIn)
 {
