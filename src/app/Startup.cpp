@@ -122,9 +122,10 @@ int Startup::start()
     std::future<QImage> splashPicture;
     if (!localhost)
         splashPicture = std::async(std::launch::async, &TFmLoGo::loadPicture, m_dm->ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
-    // The schema upgrade runs before the login, as the main window's creation
-    // always ran it; the window itself is made once someone has logged in.
-    const bool upgradeOk = Schema::upgradeAtMainWindow(m_dm->AdoConnR, messagesTo(m_prompt));
+    // The schema upgrade's columns are added before the login, as the main
+    // window's creation always did; the window itself (with the event
+    // triggers) is made once someone has logged in.
+    const bool upgradeOk = Schema::upgradeColumnsAtMainWindow(m_dm->AdoConnR, messagesTo(m_prompt));
 
     QPointer<TFmLoGo> splash;
     auto closeSplash = [&] {

@@ -249,7 +249,13 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> upgraded, QWidget 
     registerScreen(QStringLiteral("TFmUser"), Kind::Modal, [](TFmMain &main) {
         return new TFmUser(main.dm(), main.prompt(), main.login(), &main);
     });
-    m_upgradeOk = upgraded ? *upgraded : Schema::upgradeAtMainWindow(dm.AdoConnR, messagesTo(prompt));
+    if (upgraded) {
+        // The columns were seen to at start-up; the event triggers are added now.
+        m_upgradeOk = *upgraded;
+        Schema::ensureEventTriggers(dm.AdoConnR);
+    } else {
+        m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, messagesTo(prompt));
+    }
     if (m_upgradeOk) {
         startKeepAlive();
         qApp->installEventFilter(this);

@@ -37,8 +37,8 @@ public:
 
     // Runs the start-up upgrade items of the database as part of its creation.
     TFmMain(TDM &dm, Prompt &prompt, QWidget *parent = nullptr);
-    // With the schema upgrade already run (at start-up, before the login):
-    // its outcome instead of running it again.
+    // With the schema upgrade's columns already seen to (at start-up, before
+    // the login): their outcome instead of running them again.
     TFmMain(TDM &dm, Prompt &prompt, bool upgradeOk, QWidget *parent = nullptr);
     ~TFmMain() override;
 

@@ -354,9 +354,14 @@ void ensureEventTriggers(DbConnection &db)
 
 bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report)
 {
-    const bool ok = runAll(db, report, mainWindowItems());
+    const bool ok = upgradeColumnsAtMainWindow(db, report);
     ensureEventTriggers(db);
     return ok;
+}
+
+bool upgradeColumnsAtMainWindow(DbConnection &db, const FailureReport &report)
+{
+    return runAll(db, report, mainWindowItems());
 }
 
 bool upgradeAtRentalScreen(DbConnection &db, const FailureReport &report)

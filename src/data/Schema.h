@@ -48,7 +48,10 @@ extern const QString kSaveErrorMessage;
 // The items, in the order their windows run them. Each returns false when an
 // item failed (the caller then skips the rest of its creation steps).
 QList<UpgradeItem> mainWindowItems();   // CARRENT.ENTERNAME, CARNAME, EXPCHK
-bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report);
+bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report); // the columns, then the event triggers
+// The main window's columns alone: what the start-up runs before the login
+// (the event triggers follow when the main window is made).
+bool upgradeColumnsAtMainWindow(DbConnection &db, const FailureReport &report);
 // The triggers that post each listed table's event on every change (see
 // DbEvents); added where missing, silently skipped where they cannot be.
 void ensureEventTriggers(DbConnection &db);
