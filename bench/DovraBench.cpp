@@ -7,6 +7,9 @@
 //   dovra-bench all FOLDER [ROUNDS]      every piece of work and its floor, ROUNDS times each, A B A B ...
 #include "alarms/AlarmScan.h"
 #include "app/Installation.h"
+#include "app/Screens.h"
+#include "app/TFmLoGo.h"
+#include "app/TFmMain.h"
 #include "alarms/TFmAlarmShow.h"
 #include "home/StartPage.h"
 #include "data/Cp949.h"
@@ -25,7 +28,9 @@
 #include "rentals/TFmBoard.h"
 #include "rentals/TfmTotalRent.h"
 #include "services/LoginState.h"
+#include "services/Settings.h"
 #include "ui/DataGrid.h"
+#include "users/TFmLogIn.h"
 #include "ui/Inputs.h"
 #include "ui/ListFiller.h"
 #include "ui/Prompt.h"
@@ -561,8 +566,17 @@ QByteArray withValues(const QString &sql, const QVariantList &params)
 
 // After login: the alarm scan of the start-up and the start page filled
 // and painted; the statements it ran are left for the floor.
+// The data set is of an office that manages its vehicles' running costs
+// (the start page then sums them, the insurance lines show).
+void vehicleManagementOn(const QString &folder)
+{
+    TDM dm(folder + QLatin1Char('/'));
+    if (!Settings::carManage(dm)) Settings::write(dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+}
+
 int startPage(const QString &folder)
 {
+    vehicleManagementOn(folder);
     Screen s(folder);
     QFile out(startStatementsFile(folder));
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
@@ -574,30 +588,51 @@ int startPage(const QString &folder)
         out.write("\n;;\n");
         if (phases) std::printf("  %8.3f ms  %s\n", since.nsecsElapsed() / 1e6, qPrintable(sql.left(90)));
     };
-    // The main window with its empty start page is up when the user logs in.
-    StartPage page(s.dm, s.login, QString());
-    page.carManage = [] { return true; };
-    page.resize(1300, 600);
-    page.show();
-    QCoreApplication::processEvents();
+    // The splash and the login window have been up (fonts, style, the title
+    // picture and the painting set up).
+    {
+        TFmLoGo splash(folder + QStringLiteral("/VEKTATITLE.gif"));
+        splash.show();
+        QCoreApplication::processEvents();
+        TFmLogIn login(s.dm.AdoConnR, s.prompt);
+        login.show();
+        QCoreApplication::processEvents();
+        login.repaint();
+    }
+    // After the login, as the start-up does: the main window is made, the
+    // alarms scanned once for the alarm window and the page, the window
+    // shown (the page reads and fills) and painted.
     const long base = rssKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     since.restart();
-    // As the start-up does: one scan for the alarm window and the page.
+    TFmMain main(s.dm, s.prompt, true);
+    const double constructed = t.nsecsElapsed() / 1e6;
+    registerAllScreens(main);
+    const double registered = t.nsecsElapsed() / 1e6;
+    main.setLogin(s.login);
+    const double loggedIn = t.nsecsElapsed() / 1e6;
+    main.followSavesElsewhere();
+    const double made = t.nsecsElapsed() / 1e6;
+    if (phases)
+        std::printf("constructed_ms=%.3f registered_ms=%.3f login_set_ms=%.3f following_ms=%.3f\n", constructed, registered - constructed,
+                    loggedIn - registered, made - loggedIn);
     const QDate today = QDate::currentDate();
-    const std::optional<AlarmScanResult> scan = runStartupAlarmScan(s.dm, s.prompt, s.login, nullptr, today, [](TFmAlarmShow &) {}, kDueDays);
-    if (scan) page.useAlarmScan(*scan, today);
+    const std::optional<AlarmScanResult> scan = runStartupAlarmScan(s.dm, s.prompt, s.login, &main, today, [](TFmAlarmShow &) {}, kDueDays);
+    if (scan) main.startPage()->useAlarmScan(*scan, today);
     const int due = scan ? int(scan->due.size()) : -1;
     const double scanned = t.nsecsElapsed() / 1e6;
-    page.refresh();
+    main.setGeometry(0, 0, 1366, 768);
+    main.showMaximized();
     const double read = t.nsecsElapsed() / 1e6;
-    page.repaint();
+    QCoreApplication::processEvents(); // shown: painted
     const double ms = t.nsecsElapsed() / 1e6;
+    StartPage &page = *main.startPage();
     if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) {
+        std::printf("main_window_ms=%.3f\n", made);
         QElapsedTimer p;
         p.start();
-        page.repaint();
+        main.repaint();
         std::printf("second_paint_ms=%.3f\n", p.nsecsElapsed() / 1e6);
         p.restart();
         page.list()->viewport()->repaint();
@@ -605,10 +640,10 @@ int startPage(const QString &folder)
     }
     for (int i = qEnvironmentVariableIntValue("DOVRA_BENCH_REPEAT"); i > 0; --i) {
         page.refresh();
-        page.repaint();
+        main.repaint();
     }
     s.dm.AdoConnR.readObserver = nullptr;
-    std::printf("ms=%.3f base_kb=%ld alarms=%d lines=%d scan_ms=%.3f page_ms=%.3f\n", ms, base, due, int(page.lines().size()), scanned,
+    std::printf("ms=%.3f base_kb=%ld alarms=%d lines=%d scan_ms=%.3f page_ms=%.3f\n", ms, base, due, int(page.lines().size()), scanned - made,
                 read - scanned);
     return 0;
 }
@@ -810,6 +845,7 @@ double median(QList<double> v)
 
 int all(const QString &folder, int rounds)
 {
+    vehicleManagementOn(folder);
     const QString self = QCoreApplication::applicationFilePath();
     const QString program = QFileInfo(self).absoluteDir().filePath(QStringLiteral("../src/dovra"));
     struct Line {

@@ -1,5 +1,7 @@
 #include "TFmLoGo.h"
 
+#include "ui/TitlePicture.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -11,7 +13,7 @@ namespace dovra {
 
 QImage TFmLoGo::loadPicture(const QString &picturePath)
 {
-    QImage image(picturePath);
+    QImage image = sharedPicture(picturePath);
     if (image.isNull()) image.load(QStringLiteral(":/VEKTATITLE.gif"));
     return image.width() > 480 ? image.scaledToWidth(480, Qt::SmoothTransformation) : image;
 }

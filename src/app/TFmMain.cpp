@@ -11,6 +11,7 @@
 #include "data/TDM.h"
 #include "ui/Prompt.h"
 #include "ui/ProgressPanel.h"
+#include "ui/TitlePicture.h"
 #include "users/TFmID.h"
 #include "admin/TFmUser.h"
 #include "reports/ReportOutput.h"
@@ -91,7 +92,7 @@ protected:
     {
         if (m_picture.isNull() && !m_triedLoad) {
             m_triedLoad = true;
-            m_picture.load(m_picturePath);
+            m_picture = QPixmap::fromImage(sharedPicture(m_picturePath));
         }
         if (m_picture.isNull() || m_picture.width() <= 0 || m_picture.height() <= 0) {
             QMdiArea::paintEvent(event);

@@ -1,15 +1,20 @@
 #include "StartPage.h"
 
+#include <limits>
 #include <utility>
 
 #include "data/DbError.h"
 #include "data/TDM.h"
 #include "services/LoginState.h"
+#include "ui/TitlePicture.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,6 +40,66 @@ protected:
         QTreeWidget::keyPressEvent(event);
     }
 };
+// A line is its background, its text in one run and the cursor's frame:
+// the stock item painting lays each text out twice (to place it, then to
+// draw it) and the page is painted at every login.
+class StartLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kPadX = 2 + 4, kPadY = 3; // as "padding: 3px 2px" gave, with the text margin
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : option.font);
+        return {metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 2 * kPadX, metrics.height() + 2 * kPadY};
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *view = opt.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        // Background, alternating rows and selection as the view's style draws them.
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, p, view);
+        const QRect box = opt.rect.adjusted(kPadX, 0, -kPadX, 0);
+        if (!opt.text.isEmpty() && box.width() > 0) {
+            QTextLayout layout(opt.text, opt.font, p->device());
+            QTextOption textOption(Qt::AlignLeft | Qt::AlignVCenter);
+            textOption.setWrapMode(QTextOption::NoWrap);
+            layout.setTextOption(textOption);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(std::numeric_limits<int>::max() / 256);
+            layout.endLayout();
+            const bool selected = opt.state & QStyle::State_Selected;
+            const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                               : (opt.state & QStyle::State_Active) ? QPalette::Active
+                                                                                   : QPalette::Inactive;
+            p->save();
+            p->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+            const QPointF at(box.left(), box.top() + (box.height() - line.height()) / 2.0);
+            if (line.naturalTextWidth() <= box.width()) {
+                line.draw(p, at);
+            } else {
+                // Too long for its column: cut with "…", as the stock painting does.
+                p->setFont(opt.font);
+                p->drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                            QFontMetrics(opt.font, p->device()).elidedText(opt.text, Qt::ElideRight, box.width()));
+            }
+            p->restore();
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, view);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            focus.backgroundColor = opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, view);
+        }
+    }
+};
 } // namespace
 
 StartPage::StartPage(TDM &dm, const LoginState &login, const QString &picture, QWidget *parent)
@@ -58,7 +123,7 @@ StartPage::StartPage(TDM &dm, const LoginState &login, const QString &picture, Q
     m_list->setItemsExpandable(false);
     m_list->setUniformRowHeights(true);
     m_list->setAlternatingRowColors(true);
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
+    m_list->setItemDelegate(new StartLineDelegate(m_list));
     m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_list->header()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -191,12 +256,13 @@ void StartPage::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
     if (m_picture.isNull() && !m_picturePath.isEmpty()) {
-        m_picture.load(m_picturePath);
+        // Scaled once, when first painted.
+        const QImage picture = sharedPicture(m_picturePath);
         m_picturePath.clear();
+        if (!picture.isNull()) m_picture = QPixmap::fromImage(picture.scaledToHeight(kHeaderHeight - 24, Qt::SmoothTransformation));
     }
     if (m_picture.isNull()) return;
-    const QPixmap scaled = m_picture.scaledToHeight(kHeaderHeight - 24, Qt::SmoothTransformation);
-    p.drawPixmap((width() - scaled.width()) / 2, 8, scaled);
+    p.drawPixmap((width() - m_picture.width()) / 2, 8, m_picture);
 }
 
 } // namespace dovra

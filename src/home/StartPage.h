@@ -56,7 +56,7 @@ private:
     TDM &m_dm;
     const LoginState &m_login;
     QString m_picturePath;
-    QPixmap m_picture;
+    QPixmap m_picture; // the title picture at the header's height
     QTreeWidget *m_list;
     QLabel *m_status;
     QTimer *m_soon;
