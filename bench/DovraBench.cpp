@@ -458,7 +458,8 @@ int fetchLayer(const QString &folder)
     t.start();
     const DbRows rows = fetchAll(dm, kStatusSql);
     // held_kb: what the rows keep once the statement is done (the engine's sort space given back).
-    std::printf("ms=%.3f base_kb=%ld rows=%d held_kb=%ld\n", t.nsecsElapsed() / 1e6, base, rows.size(), rssKb("VmRSS:") - base);
+    std::printf("ms=%.3f base_kb=%ld rows=%d held_kb=%ld bytes_per_row=%.1f\n", t.nsecsElapsed() / 1e6, base, rows.size(), rssKb("VmRSS:") - base,
+                double(rows.packedBytes()) / std::max(1, rows.size()));
     return 0;
 }
 

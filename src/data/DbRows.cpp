@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QTime>
 #include <cstring>
+#include <limits>
 
 namespace dovra {
 
@@ -31,12 +32,14 @@ void PackedRows::endRow()
     char *at;
     if (n > kBlock / 4) {
         m_blocks.push_back(std::make_unique<char[]>(n));
+        m_blockBytes += n;
         at = m_blocks.back().get();
         // The open block stays open for the rows after this one.
         if (m_blocks.size() > 1) std::swap(m_blocks[m_blocks.size() - 1], m_blocks[m_blocks.size() - 2]);
     } else {
         if (m_blocks.empty() || m_blockUsed + n > kBlock) {
             m_blocks.push_back(std::make_unique<char[]>(kBlock));
+            m_blockBytes += kBlock;
             m_blockUsed = 0;
         }
         at = m_blocks.back().get() + m_blockUsed;
@@ -46,19 +49,66 @@ void PackedRows::endRow()
     m_rows.push_back(at);
 }
 
+// A cell is a tag byte, 0 for null, then its value. A text's tag holds its
+// length plus one when that is under kLongText (else the tag is kLongText and
+// four bytes of length follow); a whole number's tag says how many bytes hold
+// it (most are small: counts, flags, days, won amounts).
+namespace {
+constexpr unsigned char kLongText = 0xFF;
+enum IntTag : unsigned char { Int8 = 1, Int16 = 2, Int32Tag = 3, Int64Tag = 4 };
+
+int intWidth(unsigned char tag)
+{
+    switch (tag) {
+    case Int8: return 1;
+    case Int16: return 2;
+    case Int32Tag: return 4;
+    default: return 8;
+    }
+}
+
+qint64 readInt(const char *cell)
+{
+    const char *p = cell + 1;
+    switch (static_cast<unsigned char>(*cell)) {
+    case Int8: return read<qint8>(p);
+    case Int16: return read<qint16>(p);
+    case Int32Tag: return read<qint32>(p);
+    default: return read<qint64>(p);
+    }
+}
+
+QByteArrayView readText(const char *cell)
+{
+    const unsigned char tag = static_cast<unsigned char>(*cell);
+    if (tag != kLongText) return QByteArrayView(cell + 1, tag - 1);
+    return QByteArrayView(cell + 5, qsizetype(read<quint32>(cell + 1)));
+}
+} // namespace
+
 void PackedRows::addText(const char *bytes, quint32 length)
 {
-    m_data.push_back(1);
-    const char *l = reinterpret_cast<const char *>(&length);
-    m_data.insert(m_data.end(), l, l + sizeof length);
+    if (length < kLongText - 1) {
+        m_data.push_back(char(length + 1));
+    } else {
+        m_data.push_back(char(kLongText));
+        const char *l = reinterpret_cast<const char *>(&length);
+        m_data.insert(m_data.end(), l, l + sizeof length);
+    }
     m_data.insert(m_data.end(), bytes, bytes + length);
 }
 
 void PackedRows::addInteger(qint64 value)
 {
-    m_data.push_back(1);
-    const char *p = reinterpret_cast<const char *>(&value);
-    m_data.insert(m_data.end(), p, p + sizeof value);
+    auto put = [this](unsigned char tag, auto v) {
+        m_data.push_back(char(tag));
+        const char *p = reinterpret_cast<const char *>(&v);
+        m_data.insert(m_data.end(), p, p + sizeof v);
+    };
+    if (value >= std::numeric_limits<qint8>::min() && value <= std::numeric_limits<qint8>::max()) put(Int8, qint8(value));
+    else if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max()) put(Int16, qint16(value));
+    else if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) put(Int32Tag, qint32(value));
+    else put(Int64Tag, value);
 }
 
 void PackedRows::addDouble(double value)
@@ -97,41 +147,47 @@ const char *PackedRows::cellAt(int row, int column) const
 {
     if (row < 0 || row >= size() || column < 0 || column >= m_columns.size()) return nullptr;
     const char *p = m_rows[size_t(row)];
-    // Past the cells before it: each is a presence byte and, when present, its value.
+    // Past the cells before it: each is its tag and, unless null, its value.
     for (int c = 0;; ++c) {
-        const bool present = *p++ != 0;
-        if (c == column) return present ? p : nullptr;
-        if (!present) continue;
+        const unsigned char tag = static_cast<unsigned char>(*p);
+        if (c == column) return tag != 0 ? p : nullptr;
+        ++p;
+        if (tag == 0) continue;
         switch (m_columns[c].kind) {
         case Kind::Text:
-        case Kind::Bytes: p += 4 + read<quint32>(p); break;
+        case Kind::Bytes: p += tag != kLongText ? tag - 1 : 4 + read<quint32>(p); break;
         case Kind::Int32:
         case Kind::Int64:
         case Kind::Scaled:
-        case Kind::Double:
-        case Kind::Date: p += 8; break;
+        case Kind::Date: p += intWidth(tag); break;
+        case Kind::Timestamp: p += intWidth(tag) + 4; break;
+        case Kind::Double: p += 8; break;
         case Kind::Bool: p += 1; break;
         case Kind::Time: p += 4; break;
-        case Kind::Timestamp: p += 12; break;
         }
     }
 }
 
 QVariant PackedRows::value(int row, int column) const
 {
-    const char *p = cellAt(row, column);
-    if (!p) return {};
+    const char *cell = cellAt(row, column);
+    if (!cell) return {};
+    const char *p = cell + 1;
     switch (m_columns[column].kind) {
-    case Kind::Text: return fromCp949(QByteArray::fromRawData(p + 4, qsizetype(read<quint32>(p))));
-    case Kind::Bytes: return QByteArray(p + 4, qsizetype(read<quint32>(p)));
-    case Kind::Int32: return int(read<qint64>(p));
-    case Kind::Int64: return qlonglong(read<qint64>(p));
-    case Kind::Scaled: return QVariant::fromValue(Money::fromScaled(read<qint64>(p), m_columns[column].scale));
+    case Kind::Text: {
+        const QByteArrayView text = readText(cell);
+        return fromCp949(QByteArray::fromRawData(text.data(), text.size()));
+    }
+    case Kind::Bytes: return readText(cell).toByteArray();
+    case Kind::Int32: return int(readInt(cell));
+    case Kind::Int64: return qlonglong(readInt(cell));
+    case Kind::Scaled: return QVariant::fromValue(Money::fromScaled(readInt(cell), m_columns[column].scale));
     case Kind::Double: return read<double>(p);
     case Kind::Bool: return *p != 0;
-    case Kind::Date: return QDate::fromJulianDay(read<qint64>(p));
+    case Kind::Date: return QDate::fromJulianDay(readInt(cell));
     case Kind::Time: return QTime::fromMSecsSinceStartOfDay(read<qint32>(p));
-    case Kind::Timestamp: return QDateTime(QDate::fromJulianDay(read<qint64>(p)), QTime::fromMSecsSinceStartOfDay(read<qint32>(p + 8)));
+    case Kind::Timestamp:
+        return QDateTime(QDate::fromJulianDay(readInt(cell)), QTime::fromMSecsSinceStartOfDay(read<qint32>(p + intWidth(static_cast<unsigned char>(*cell)))));
     }
     return {};
 }
@@ -161,9 +217,9 @@ QVariant DbRows::value(int row, int column) const
 
 std::optional<QByteArrayView> PackedRows::textBytes(int row, int column) const
 {
-    const char *p = cellAt(row, column);
-    if (!p || m_columns[column].kind != Kind::Text) return std::nullopt;
-    return QByteArrayView(p + 4, qsizetype(read<quint32>(p)));
+    const char *cell = cellAt(row, column);
+    if (!cell || m_columns[column].kind != Kind::Text) return std::nullopt;
+    return readText(cell);
 }
 
 std::optional<QByteArrayView> DbRows::textBytes(int row, int column) const

@@ -15,8 +15,9 @@
 namespace dovra {
 
 // Fetched rows kept as the database sent them: per row its cells back to
-// back (a presence byte, then the value's bytes; texts as CP949 bytes), each
-// cell decoded only when it is asked for.
+// back (a tag byte that also says null, a text's length or a whole number's
+// width, then the value's bytes; texts as CP949 bytes), each cell decoded
+// only when it is asked for.
 class PackedRows {
 public:
     enum class Kind : quint8 { Text, Bytes, Int32, Int64, Scaled, Double, Bool, Date, Time, Timestamp };
@@ -42,6 +43,8 @@ public:
 
     int size() const { return int(m_rows.size()); }
     int columnCount() const { return m_columns.size(); }
+    // What the rows take in memory: their blocks and the row index.
+    size_t bytes() const { return m_blockBytes + m_rows.capacity() * sizeof(const char *); }
     QVariant value(int row, int column) const;
     // A text cell's bytes as the database sent them (CP949), without
     // decoding: nothing when the cell is null or not text.
@@ -57,6 +60,7 @@ private:
     std::vector<char> m_data; // the row being built
     std::vector<std::unique_ptr<char[]>> m_blocks;
     size_t m_blockUsed = kBlock;
+    size_t m_blockBytes = 0;
     std::vector<const char *> m_rows;
 };
 
@@ -78,6 +82,8 @@ public:
     // Case-insensitive, -1 when absent; looked up in a table made once per column list.
     int columnIndex(const QString &name) const;
     int size() const { return m_packed ? m_packed->size() : int(m_rows.size()); }
+    // The memory the rows take while still packed as fetched (0 once unpacked).
+    size_t packedBytes() const { return m_packed ? m_packed->bytes() : 0; }
     bool isEmpty() const { return size() == 0; }
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &column) const;
