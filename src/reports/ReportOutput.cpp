@@ -17,42 +17,38 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <array>
 #include <optional>
 
 namespace dovra {
 
 namespace {
 
-// Draws a one-line text's words at the places the whole line puts them. No
-// blank is drawn as a glyph: the PDF writer names a font's
-// blank glyph by the lowest character that maps to it, which in some fonts
-// is a control character, and a saved PDF's text would then read "임대\x01현황".
-void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QString &text)
+// A one-line text with blanks, shaped once: its glyphs where the line puts
+// them, but for the blanks'. No blank is drawn as a glyph: the PDF writer
+// names a font's blank glyph by the lowest character that maps to it, which
+// in some fonts is a control character, and a saved PDF's text would then
+// read "임대\x01현황".
+struct BlankLine {
+    QList<QGlyphRun> runs;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+BlankLine shapeWithoutBlanks(const QString &text, const QFont &font, QPaintDevice *device)
 {
-    if (!text.contains(QLatin1Char(' '))) {
-        // One word: where the whole line goes.
-        painter.drawText(r, int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
-        return;
-    }
-    // The line shaped once; its glyphs drawn where the line puts them, but
-    // for the blanks'.
-    QTextLayout layout(text, painter.font(), painter.device());
+    BlankLine out;
+    QTextLayout layout(text, font, device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
-    if (!line.isValid()) return;
-    const qreal width = line.naturalTextWidth();
-    qreal left = r.left();
-    if (align & Qt::AlignRight) left = r.right() - width;
-    else if (align & Qt::AlignHCenter) left = r.left() + (r.width() - width) / 2;
+    if (!line.isValid()) return out;
+    out.width = line.naturalTextWidth();
     // The line's height unrounded, as a drawn text aligns it.
-    const qreal height = line.ascent() + line.descent();
-    qreal top = r.top();
-    if (align & Qt::AlignBottom) top = r.bottom() - height;
-    else if (align & Qt::AlignVCenter) top = r.top() + (r.height() - height) / 2;
+    out.height = line.ascent() + line.descent();
     for (QGlyphRun run : layout.glyphRuns()) {
         const QList<quint32> blank = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -67,16 +63,65 @@ void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QS
         if (kept.isEmpty()) continue;
         run.setGlyphIndexes(kept);
         run.setPositions(keptPlaces);
-        painter.drawGlyphRun(QPointF(left, top), run);
+        out.runs.append(run);
     }
+    return out;
+}
+
+// Draws a one-line text in its box; a text with blanks as its shaped glyphs
+// without the blanks' (kept per text: names and remarks come back again and
+// again in a print).
+void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QString &text, QHash<QString, BlankLine> &shaped)
+{
+    if (!text.contains(QLatin1Char(' '))) {
+        painter.drawText(r, int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+        return;
+    }
+    auto it = shaped.constFind(text);
+    if (it == shaped.constEnd()) {
+        if (shaped.size() > 20000) shaped.clear(); // bounded, whatever the print
+        it = shaped.insert(text, shapeWithoutBlanks(text, painter.font(), painter.device()));
+    }
+    const BlankLine &line = *it;
+    qreal left = r.left();
+    if (align & Qt::AlignRight) left = r.right() - line.width;
+    else if (align & Qt::AlignHCenter) left = r.left() + (r.width() - line.width) / 2;
+    qreal top = r.top();
+    if (align & Qt::AlignBottom) top = r.bottom() - line.height;
+    else if (align & Qt::AlignVCenter) top = r.top() + (r.height() - line.height) / 2;
+    for (const QGlyphRun &run : line.runs) painter.drawGlyphRun(QPointF(left, top), run);
 }
 
 } // namespace
 
 namespace {
-// Widths of texts already measured in a font, kept over the pages of one
-// print: dates, names and amounts come back again and again.
-using TextWidths = QHash<quint64, QHash<QString, qreal>>;
+// What a font's texts can be without shaping them: an upper bound of a
+// text's width from its characters' own advances (printable ASCII one by
+// one, anything else at the font's widest glyph). A text whose bound fits
+// its box is drawn as it is; only the others are measured, and cut with
+// "…" when they do not fit.
+struct FontBound {
+    std::array<qreal, 95> ascii{};
+    qreal widest = 0;
+
+    explicit FontBound(const QFontMetricsF &metrics) : widest(metrics.maxWidth())
+    {
+        for (int c = 0; c < 95; ++c) ascii[size_t(c)] = metrics.horizontalAdvance(QChar(32 + c));
+    }
+    qreal of(const QString &text) const
+    {
+        qreal sum = 0;
+        for (const QChar c : text) sum += c.unicode() >= 32 && c.unicode() < 127 ? ascii[c.unicode() - 32] : widest;
+        // A little room for what shaping adds (kerning, hinting).
+        return sum * 1.02 + 1;
+    }
+};
+// Per font (pixel size and weight) of one print.
+struct FontState {
+    FontBound bound;
+    QHash<QString, BlankLine> shaped;
+};
+using TextWidths = QHash<quint64, FontState>;
 
 void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWidths &widths);
 } // namespace
@@ -97,7 +142,7 @@ void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWid
     int fontPixels = -1;
     bool fontBold = false;
     std::optional<QFontMetricsF> metrics;
-    QHash<QString, qreal> *known = nullptr;
+    FontState *state = nullptr;
     for (const ReportItem &item : page.items) {
         switch (item.kind) {
         case ReportItem::Kind::Line: {
@@ -126,7 +171,10 @@ void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWid
                 metrics.emplace(painter.font(), painter.device());
                 fontPixels = pixels;
                 fontBold = item.bold;
-                known = &widths[(quint64(quint32(pixels)) << 1) | quint64(item.bold)];
+                const quint64 key = (quint64(quint32(pixels)) << 1) | quint64(item.bold);
+                auto known = widths.find(key);
+                if (known == widths.end()) known = widths.insert(key, FontState{FontBound(*metrics), {}});
+                state = &*known;
             }
             // Text needs only the colour: the rules' pen, already black, is kept (no state change in the file).
             if (painter.pen().color() != Qt::black || painter.pen().style() != Qt::SolidLine) painter.setPen(Qt::black);
@@ -136,13 +184,10 @@ void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWid
             if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\t')))
                 for (QChar &c : line)
                     if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) c = QLatin1Char(' ');
-            auto width = known->constFind(line);
-            if (width == known->constEnd()) {
-                if (known->size() > 50000) known->clear(); // bounded, whatever the print
-                width = known->insert(line, metrics->horizontalAdvance(line));
-            }
-            const QString shown = *width <= r.width() ? line : metrics->elidedText(line, Qt::ElideRight, r.width());
-            drawWords(painter, r, item.align, shown);
+            const QString shown = state->bound.of(line) <= r.width() || metrics->horizontalAdvance(line) <= r.width()
+                                      ? line
+                                      : metrics->elidedText(line, Qt::ElideRight, r.width());
+            drawWords(painter, r, item.align, shown, state->shaped);
             break;
         }
         }

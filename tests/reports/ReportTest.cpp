@@ -391,6 +391,53 @@ TEST(ReportPdf, WordsLandWhereTheWholeLineDrawsThem)
         }
 }
 
+// A text too long for its box is cut with "…" inside the box; one that fits,
+// however closely, is drawn whole (Korean, digits, with blanks or without).
+TEST(ReportPdf, OnlyTextsWiderThanTheirBoxAreCut)
+{
+    const auto ink = [](const QImage &image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) box = box.united(QRect(x, y, 1, 1));
+        return box;
+    };
+    const qreal pxPerMm = 8;
+    QFont font(QStringLiteral("NanumGothic"));
+    font.setPixelSize(qRound(10 * 25.4 / 72.0 * pxPerMm));
+    for (const QString &text : {QStringLiteral("가나다라마바사아자차카타파하"), QStringLiteral("2024-03-01"), QStringLiteral("월말 정산 차량 A-1"),
+                                QStringLiteral("WWWWMMMM@@")}) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        const qreal width = QFontMetricsF(font, &probe).horizontalAdvance(text) / pxPerMm;
+        for (const qreal boxMm : {width + 0.1, width * 0.6}) {
+            ReportPage page;
+            page.items << reportText(ReportItem::Role::Detail, QRectF(5, 5, boxMm, 12), text, 10, false, Qt::AlignLeft | Qt::AlignVCenter);
+            QImage drawn(1200, 160, QImage::Format_RGB32), whole(1200, 160, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
+            whole.fill(Qt::white);
+            {
+                QPainter p(&drawn);
+                paintReportPage(p, page, pxPerMm);
+            }
+            {
+                QPainter p(&whole);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                p.drawText(QRectF(5 * pxPerMm, 5 * pxPerMm, 1000, 12 * pxPerMm), int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+            }
+            const QRect a = ink(drawn), b = ink(whole);
+            const std::string where = text.toStdString() + " in " + std::to_string(boxMm) + " mm";
+            ASSERT_FALSE(a.isEmpty()) << where;
+            if (boxMm > width) {
+                EXPECT_LE(std::abs(a.right() - b.right()), 1) << where; // whole
+            } else {
+                EXPECT_LE(a.right(), (5 + boxMm) * pxPerMm + 1) << where; // cut inside the box
+                EXPECT_LT(a.right(), b.right() - pxPerMm) << where;
+            }
+        }
+    }
+}
+
 // Typical values of every column of the vehicle register print fit their
 // column at the printed font: nothing is cut to "…".
 TEST(ReportLayout, VehicleRegisterColumnsFitTypicalValues)
