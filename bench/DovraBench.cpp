@@ -744,7 +744,10 @@ int one(const QString &work, const QString &folder)
                         std::vector<QByteArray>{QByteArray("Select CarNo, CarName, Load, WorkSpot, CarSaYong From Car Where 1=1 "
                                                            "and ((CarSaYong='\xbb\xe7\xbf\xeb') or (CarSaYong is null)) Order By CarNo"),
                                                 QByteArray("Select SEQNO, CarNo, StartDay, EndDay, EnterName, ExpChk From CarRent "
-                                                           "Where StartDay<='2025-04-02' and EndDay>='2025-01-01'")},
+                                                           "Where StartDay<='2025-04-02' and EndDay>='2025-01-01'"),
+                                                // With vehicle management on, the workshop stays too.
+                                                QByteArray("Select CarNo, IbGoDay, ChulGoDay From CarFix Where IbGoDay<='2025-04-02' "
+                                                           "and (ChulGoDay>='2025-01-01' or IbGoDay>='2025-01-01')")},
                         -1) >= 0
                    ? 0
                    : 1;
@@ -769,10 +772,12 @@ int one(const QString &work, const QString &folder)
     if (work == QLatin1String("startup-floor")) return startupFloor(folder);
     TDM dm(folder + QLatin1Char('/'));
     dm.AdoConnR.connect();
-    if (work == QLatin1String("pdf")) return pdfProgram(dm, tmp.filePath(QStringLiteral("r.pdf")));
-    if (work == QLatin1String("pdf-floor")) return pdfFloor(dm, tmp.filePath(QStringLiteral("r.pdf")));
-    if (work == QLatin1String("xlsx")) return xlsxProgram(dm, tmp.filePath(QStringLiteral("c.xlsx")));
-    if (work == QLatin1String("xlsx-floor")) return xlsxFloor(dm, tmp.filePath(QStringLiteral("c.xlsx")));
+    // DOVRA_BENCH_OUT names a folder to keep the written files in (to look at them).
+    const QString out = qEnvironmentVariableIsSet("DOVRA_BENCH_OUT") ? qEnvironmentVariable("DOVRA_BENCH_OUT") : tmp.path();
+    if (work == QLatin1String("pdf")) return pdfProgram(dm, out + QStringLiteral("/r.pdf"));
+    if (work == QLatin1String("pdf-floor")) return pdfFloor(dm, out + QStringLiteral("/r-floor.pdf"));
+    if (work == QLatin1String("xlsx")) return xlsxProgram(dm, out + QStringLiteral("/c.xlsx"));
+    if (work == QLatin1String("xlsx-floor")) return xlsxFloor(dm, out + QStringLiteral("/c-floor.xlsx"));
     std::fprintf(stderr, "unknown work %s\n", qPrintable(work));
     return 2;
 }
