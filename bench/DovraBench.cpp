@@ -877,7 +877,8 @@ int all(const QString &folder, int rounds)
                 "peak MB", "load");
     for (const Line &l : lines) {
         QList<double> ratios, ms, floorMs, extra, floorExtra, peak, floorPeak;
-        for (int r = 0; r < rounds; ++r) {
+        // The start-up is short and varies most: five times the rounds.
+        for (int r = 0; r < (l.wholeProcess ? 5 * rounds : rounds); ++r) {
             Run a = QLatin1String(l.work) == QLatin1String("startup")
                         ? runChild({program}, {QStringLiteral("DOVRA_HOME=") + folder, QStringLiteral("DOVRA_BENCH_STARTUP=1")}, true)
                         : runChild({self, QStringLiteral("one"), QLatin1String(l.work), folder}, {}, false);
