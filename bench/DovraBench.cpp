@@ -584,13 +584,10 @@ int startPage(const QString &folder)
     QElapsedTimer since;
     since.start();
     const bool phases = qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES");
-    s.dm.AdoConnR.readObserver = [&](const QString &sql, const QVariantList &params) {
-        out.write(withValues(sql, params));
-        out.write("\n;;\n");
-        if (phases) std::printf("  %8.3f ms  %s\n", since.nsecsElapsed() / 1e6, qPrintable(sql.left(90)));
-    };
     // The splash and the login window have been up (fonts, style, the title
-    // picture and the painting set up).
+    // picture and the painting set up), and the main window was made while
+    // the login window waited for the user, as the start-up does.
+    std::unique_ptr<TFmMain> made;
     {
         TFmLoGo splash(folder + QStringLiteral("/VEKTATITLE.gif"));
         splash.show();
@@ -599,25 +596,29 @@ int startPage(const QString &folder)
         login.show();
         QCoreApplication::processEvents();
         login.repaint();
+        made = std::make_unique<TFmMain>(s.dm, s.prompt, true);
+        registerAllScreens(*made);
     }
-    // After the login, as the start-up does: the main window is made, the
-    // alarms scanned once for the alarm window and the page, the window
-    // shown (the page reads and fills) and painted.
+    TFmMain &main = *made;
+    // After the login, as the start-up does: the login handed to the main
+    // window, saves elsewhere followed, the alarms scanned once for the alarm
+    // window and the page, the window shown (the page reads and fills) and
+    // painted.
+    // The statements from the login on are left for the floor.
+    s.dm.AdoConnR.readObserver = [&](const QString &sql, const QVariantList &params) {
+        out.write(withValues(sql, params));
+        out.write("\n;;\n");
+        if (phases) std::printf("  %8.3f ms  %s\n", since.nsecsElapsed() / 1e6, qPrintable(sql.left(90)));
+    };
     const long base = rssKb("VmRSS:");
     QElapsedTimer t;
     t.start();
     since.restart();
-    TFmMain main(s.dm, s.prompt, true);
-    const double constructed = t.nsecsElapsed() / 1e6;
-    registerAllScreens(main);
-    const double registered = t.nsecsElapsed() / 1e6;
     main.setLogin(s.login);
     const double loggedIn = t.nsecsElapsed() / 1e6;
     main.followSavesElsewhere();
-    const double made = t.nsecsElapsed() / 1e6;
-    if (phases)
-        std::printf("constructed_ms=%.3f registered_ms=%.3f login_set_ms=%.3f following_ms=%.3f\n", constructed, registered - constructed,
-                    loggedIn - registered, made - loggedIn);
+    const double followed = t.nsecsElapsed() / 1e6;
+    if (phases) std::printf("login_set_ms=%.3f following_ms=%.3f\n", loggedIn, followed - loggedIn);
     const QDate today = QDate::currentDate();
     const std::optional<AlarmScanResult> scan = runStartupAlarmScan(s.dm, s.prompt, s.login, &main, today, [](TFmAlarmShow &) {}, kDueDays);
     if (scan) main.startPage()->useAlarmScan(*scan, today);
@@ -630,7 +631,6 @@ int startPage(const QString &folder)
     const double ms = t.nsecsElapsed() / 1e6;
     StartPage &page = *main.startPage();
     if (qEnvironmentVariableIsSet("DOVRA_BENCH_PHASES")) {
-        std::printf("main_window_ms=%.3f\n", made);
         QElapsedTimer p;
         p.start();
         main.repaint();
@@ -644,7 +644,7 @@ int startPage(const QString &folder)
         main.repaint();
     }
     s.dm.AdoConnR.readObserver = nullptr;
-    std::printf("ms=%.3f base_kb=%ld alarms=%d lines=%d scan_ms=%.3f page_ms=%.3f\n", ms, base, due, int(page.lines().size()), scanned - made,
+    std::printf("ms=%.3f base_kb=%ld alarms=%d lines=%d scan_ms=%.3f page_ms=%.3f\n", ms, base, due, int(page.lines().size()), scanned - followed,
                 read - scanned);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTranslator>
 
 #include <future>
@@ -124,7 +125,7 @@ int Startup::start()
         splashPicture = std::async(std::launch::async, &TFmLoGo::loadPicture, m_dm->ExeFolder() + QStringLiteral("VEKTATITLE.gif"));
     // The schema upgrade's columns are added before the login, as the main
     // window's creation always did; the window itself (with the event
-    // triggers) is made once someone has logged in.
+    // triggers) is made while the login window waits for the user.
     const bool upgradeOk = Schema::upgradeColumnsAtMainWindow(m_dm->AdoConnR, messagesTo(m_prompt));
 
     QPointer<TFmLoGo> splash;
@@ -162,14 +163,27 @@ int Startup::start()
     closeSplash();
 
     TFmLogIn login(m_dm->AdoConnR, m_prompt);
+    // The main window is made while the login window waits for the user: it
+    // is up and painted by then, and nobody types an ID and a password within
+    // a tenth of a second. A login quicker than that finds it made after.
+    const auto makeMainWindow = [this, upgradeOk] {
+        if (m_main) return;
+        m_main = std::make_unique<TFmMain>(*m_dm, m_prompt, upgradeOk);
+        registerAllScreens(*m_main);
+        if (registerScreens) registerScreens(*m_main);
+    };
+    QTimer whileLoggingIn;
+    whileLoggingIn.setSingleShot(true);
+    QObject::connect(&whileLoggingIn, &QTimer::timeout, makeMainWindow);
+    whileLoggingIn.start(100);
     const TFmLogIn::Outcome outcome = runLogin(login);
+    whileLoggingIn.stop();
     if (outcome != TFmLogIn::Outcome::Succeeded) {
+        m_main.reset();
         m_dm.reset();
         return outcome == TFmLogIn::Outcome::Emergency ? 1 : 0;
     }
-    m_main = std::make_unique<TFmMain>(*m_dm, m_prompt, upgradeOk);
-    registerAllScreens(*m_main);
-    if (registerScreens) registerScreens(*m_main);
+    makeMainWindow();
     m_main->setLogin(login.state());
     // Saves on other PCs reach the open lists from now on.
     m_main->followSavesElsewhere();

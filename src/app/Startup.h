@@ -15,10 +15,10 @@ class TDM;
 class TFmMain;
 
 // The program's start-up, in its fixed order: configuration, data module,
-// schema upgrade, splash and port probe for a server, connection, login,
-// then the main window, the alarm scan and the main window shown. The main
-// window is made after the login: nothing of it is needed to log in, and
-// the login window comes up that much sooner.
+// schema upgrade, splash and port probe for a server, connection, login
+// (the main window is made while the login window waits for the user:
+// nothing of it is needed to log in, and the login window comes up that
+// much sooner), the alarm scan, the main window shown.
 class Startup {
 public:
     Startup(QString exeFolder, Prompt &prompt);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace dovra;
@@ -99,6 +100,33 @@ TEST(Startup, LoginOutcomesAndTheMainWindow)
     EXPECT_EQ(s.mainWindow()->login().UserGrade, QStringLiteral("HI"));
     EXPECT_TRUE(prompt.shown.isEmpty());
     s.mainWindow()->hide();
+}
+
+// The main window is made while the login window waits for the user, not
+// before it shows; it is let go again when nobody logs in.
+TEST(Startup, TheMainWindowIsMadeWhileTheLoginWaits)
+{
+    test::TestInstall install;
+    for (const bool succeed : {true, false}) {
+        ScriptedPrompt prompt;
+        Startup s(install.folder(), prompt);
+        bool madeBeforeShown = true, madeWhileWaiting = false;
+        s.runLogin = [&](TFmLogIn &w) {
+            madeBeforeShown = s.mainWindow() != nullptr;
+            QTest::qWait(400); // the user typing
+            madeWhileWaiting = s.mainWindow() != nullptr && !s.mainWindow()->isVisible();
+            return succeed ? loginAs(w, QStringLiteral("dovra"), QStringLiteral("1234")) : TFmLogIn::Outcome::Failed;
+        };
+        s.alarmScan = [](TDM &, const LoginState &, TFmMain &) {};
+        EXPECT_EQ(s.start(), succeed ? -1 : 0);
+        EXPECT_FALSE(madeBeforeShown);
+        EXPECT_TRUE(madeWhileWaiting);
+        EXPECT_EQ(s.mainWindow() != nullptr, succeed);
+        if (succeed) {
+            EXPECT_EQ(s.mainWindow()->login().UserNo, QStringLiteral("DOVRA"));
+            s.mainWindow()->hide();
+        }
+    }
 }
 
 TEST(Startup, StandardDialogsSpeakKorean)
