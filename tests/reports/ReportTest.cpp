@@ -348,11 +348,15 @@ TEST(ReportPdf, TextExtractsAsPrinted)
     EXPECT_FALSE(text.contains(QChar(1)));
 }
 
-// A text with blanks is drawn without its blanks' glyphs, but its words land
-// where the whole line puts them, in each alignment: the ink of the drawn
-// words covers the whole line's ink to the pixel (rounding aside).
-TEST(ReportPdf, WordsLandWhereTheWholeLineDrawsThem)
+namespace {
+// The ink of one text item printed in its box (at 8 px a mm, 10 pt), and
+// the ink of the same text drawn whole by Qt from the box's corner.
+struct PrintedInk {
+    QRect drawn, whole;
+};
+PrintedInk printedInk(const QString &text, qreal boxMm, Qt::Alignment align)
 {
+    const qreal pxPerMm = 8;
     const auto ink = [](const QImage &image) {
         QRect box;
         for (int y = 0; y < image.height(); ++y)
@@ -360,28 +364,36 @@ TEST(ReportPdf, WordsLandWhereTheWholeLineDrawsThem)
                 if (qGray(image.pixel(x, y)) < 128) box = box.united(QRect(x, y, 1, 1));
         return box;
     };
-    const qreal pxPerMm = 8;
+    ReportPage page;
+    page.items << reportText(ReportItem::Role::Detail, QRectF(5, 5, boxMm, 12), text, 10, false, align);
+    QImage drawn(1200, 160, QImage::Format_RGB32), whole(1200, 160, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        paintReportPage(p, page, pxPerMm);
+    }
+    {
+        QPainter p(&whole);
+        QFont font(QStringLiteral("NanumGothic"));
+        font.setPixelSize(qRound(10 * 25.4 / 72.0 * pxPerMm));
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(5 * pxPerMm, 5 * pxPerMm, boxMm * pxPerMm, 12 * pxPerMm), int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
+    }
+    return {ink(drawn), ink(whole)};
+}
+} // namespace
+
+// A text with blanks is drawn without its blanks' glyphs, but its words land
+// where the whole line puts them, in each alignment: the ink of the drawn
+// words covers the whole line's ink to the pixel (rounding aside).
+TEST(ReportPdf, WordsLandWhereTheWholeLineDrawsThem)
+{
     for (const Qt::Alignment align : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
                                       Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignTop})
         for (const QString &text : {QStringLiteral("임대 현황"), QStringLiteral("O'Neil 건설  2024-03-01 ~ 2024-03-31"), QStringLiteral("㈜대성 중기 A")}) {
-            ReportPage page;
-            page.items << reportText(ReportItem::Role::Detail, QRectF(5, 5, 90, 12), text, 10, false, align);
-            QImage drawn(800, 160, QImage::Format_RGB32), whole(800, 160, QImage::Format_RGB32);
-            drawn.fill(Qt::white);
-            whole.fill(Qt::white);
-            {
-                QPainter p(&drawn);
-                paintReportPage(p, page, pxPerMm);
-            }
-            {
-                QPainter p(&whole);
-                QFont font(QStringLiteral("NanumGothic"));
-                font.setPixelSize(qRound(10 * 25.4 / 72.0 * pxPerMm));
-                p.setFont(font);
-                p.setPen(Qt::black);
-                p.drawText(QRectF(5 * pxPerMm, 5 * pxPerMm, 90 * pxPerMm, 12 * pxPerMm), int(align) | Qt::TextSingleLine | Qt::TextDontClip, text);
-            }
-            const QRect a = ink(drawn), b = ink(whole);
+            const auto [a, b] = printedInk(text, 90, align);
             const std::string where = text.toStdString() + " align " + std::to_string(int(align));
             ASSERT_FALSE(a.isEmpty()) << where;
             EXPECT_LE(std::abs(a.left() - b.left()), 1) << where;
@@ -395,37 +407,15 @@ TEST(ReportPdf, WordsLandWhereTheWholeLineDrawsThem)
 // however closely, is drawn whole (Korean, digits, with blanks or without).
 TEST(ReportPdf, OnlyTextsWiderThanTheirBoxAreCut)
 {
-    const auto ink = [](const QImage &image) {
-        QRect box;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (qGray(image.pixel(x, y)) < 128) box = box.united(QRect(x, y, 1, 1));
-        return box;
-    };
     const qreal pxPerMm = 8;
     QFont font(QStringLiteral("NanumGothic"));
     font.setPixelSize(qRound(10 * 25.4 / 72.0 * pxPerMm));
+    QImage probe(1, 1, QImage::Format_RGB32);
     for (const QString &text : {QStringLiteral("가나다라마바사아자차카타파하"), QStringLiteral("2024-03-01"), QStringLiteral("월말 정산 차량 A-1"),
                                 QStringLiteral("WWWWMMMM@@")}) {
-        QImage probe(1, 1, QImage::Format_RGB32);
         const qreal width = QFontMetricsF(font, &probe).horizontalAdvance(text) / pxPerMm;
         for (const qreal boxMm : {width + 0.1, width * 0.6}) {
-            ReportPage page;
-            page.items << reportText(ReportItem::Role::Detail, QRectF(5, 5, boxMm, 12), text, 10, false, Qt::AlignLeft | Qt::AlignVCenter);
-            QImage drawn(1200, 160, QImage::Format_RGB32), whole(1200, 160, QImage::Format_RGB32);
-            drawn.fill(Qt::white);
-            whole.fill(Qt::white);
-            {
-                QPainter p(&drawn);
-                paintReportPage(p, page, pxPerMm);
-            }
-            {
-                QPainter p(&whole);
-                p.setFont(font);
-                p.setPen(Qt::black);
-                p.drawText(QRectF(5 * pxPerMm, 5 * pxPerMm, 1000, 12 * pxPerMm), int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, text);
-            }
-            const QRect a = ink(drawn), b = ink(whole);
+            const auto [a, b] = printedInk(text, boxMm, Qt::AlignLeft | Qt::AlignVCenter);
             const std::string where = text.toStdString() + " in " + std::to_string(boxMm) + " mm";
             ASSERT_FALSE(a.isEmpty()) << where;
             if (boxMm > width) {
