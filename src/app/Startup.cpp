@@ -54,8 +54,8 @@ void Startup::setUpApplication()
     QApplication::setApplicationDisplayName(QStringLiteral("Dovra"));
     ::dovraInitResources();
     // The icon's pictures are read on another thread while the start-up goes
-    // on; the windows take the icon when it arrives (the first event loop
-    // turn, before the login window is made).
+    // on; the windows take the icon when it arrives, at the event loop's
+    // first turn (the splash's, or the login window's when there is none).
     QThreadPool::globalInstance()->start([] {
         QList<QImage> images;
         for (const char *size : {"32", "64", "256"}) images.append(QImage(QStringLiteral(":/icons/dovra-%1.png").arg(QLatin1String(size))));
