@@ -151,17 +151,7 @@ QAccessibleInterface *mdiAreaAccessible(const QString &className, QObject *objec
 
 } // namespace
 
-TFmMain::TFmMain(TDM &dm, Prompt &prompt, QWidget *parent)
-    : TFmMain(dm, prompt, std::optional<bool>(), parent)
-{
-}
-
-TFmMain::TFmMain(TDM &dm, Prompt &prompt, bool upgradeOk, QWidget *parent)
-    : TFmMain(dm, prompt, std::optional<bool>(upgradeOk), parent)
-{
-}
-
-TFmMain::TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> upgraded, QWidget *parent)
+TFmMain::TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> columnsUpgraded, QWidget *parent)
     : QMainWindow(parent)
     , m_dm(dm)
     , m_prompt(prompt)
@@ -250,9 +240,9 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> upgraded, QWidget 
     registerScreen(QStringLiteral("TFmUser"), Kind::Modal, [](TFmMain &main) {
         return new TFmUser(main.dm(), main.prompt(), main.login(), &main);
     });
-    if (upgraded) {
+    if (columnsUpgraded) {
         // The columns were seen to at start-up; the event triggers are added now.
-        m_upgradeOk = *upgraded;
+        m_upgradeOk = *columnsUpgraded;
         Schema::ensureEventTriggers(dm.AdoConnR);
     } else {
         m_upgradeOk = Schema::upgradeAtMainWindow(dm.AdoConnR, messagesTo(prompt));

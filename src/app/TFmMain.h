@@ -35,11 +35,10 @@ public:
     enum class Kind { Child, Modal };
     using Factory = std::function<QWidget *(TFmMain &)>;
 
-    // Runs the start-up upgrade items of the database as part of its creation.
-    TFmMain(TDM &dm, Prompt &prompt, QWidget *parent = nullptr);
-    // With the schema upgrade's columns already seen to (at start-up, before
-    // the login): their outcome instead of running them again.
-    TFmMain(TDM &dm, Prompt &prompt, bool upgradeOk, QWidget *parent = nullptr);
+    // Runs the start-up upgrade items of the database as part of its creation;
+    // given the outcome of their columns (seen to at start-up, before the
+    // login), only the event triggers.
+    TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> columnsUpgraded = std::nullopt, QWidget *parent = nullptr);
     ~TFmMain() override;
 
     TDM &dm() { return m_dm; }
@@ -105,7 +104,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> upgraded, QWidget *parent);
     struct Screen {
         Kind kind = Kind::Child;
         Factory factory;

@@ -155,7 +155,11 @@ const char *PackedRows::cellAt(int row, int column) const
         if (tag == 0) continue;
         switch (m_columns[c].kind) {
         case Kind::Text:
-        case Kind::Bytes: p += tag != kLongText ? tag - 1 : 4 + read<quint32>(p); break;
+        case Kind::Bytes: {
+            const QByteArrayView text = readText(p - 1);
+            p = text.data() + text.size();
+            break;
+        }
         case Kind::Int32:
         case Kind::Int64:
         case Kind::Scaled:

@@ -251,13 +251,18 @@ bool tableExists(DbConnection &db, const QString &table)
 }
 
 namespace {
-// "TABLE.COLUMN" of every column of the items' tables, in one read, or
+QString columnKey(const QString &table, const QString &column)
+{
+    return table.toUpper() + QLatin1Char('.') + column.toUpper();
+}
+
+// columnKey() of every column of the items' tables, in one read, or
 // nothing when that read fails (each item then looks for itself).
 std::optional<QSet<QString>> columnsOfTables(DbConnection &db, const QList<UpgradeItem> &items)
 {
     QStringList tables;
     for (const UpgradeItem &item : items) {
-        const QString quoted = QLatin1Char('\'') + QString(item.table).toUpper().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+        const QString quoted = QuotedTextAsTyped(item.table.toUpper());
         if (item.check == UpgradeItem::Check::Column && !tables.contains(quoted)) tables.append(quoted);
     }
     if (tables.isEmpty()) return std::nullopt;
@@ -266,7 +271,7 @@ std::optional<QSet<QString>> columnsOfTables(DbConnection &db, const QList<Upgra
                                                     "WHERE upper(RDB$RELATION_NAME) IN (%1)")
                                          .arg(tables.join(QLatin1Char(','))));
         QSet<QString> columns;
-        for (int r = 0; r < rows.size(); ++r) columns.insert(valueText(rows.value(r, 0)) + QLatin1Char('.') + valueText(rows.value(r, 1)));
+        for (int r = 0; r < rows.size(); ++r) columns.insert(columnKey(valueText(rows.value(r, 0)), valueText(rows.value(r, 1))));
         return columns;
     } catch (const DbError &) {
         return std::nullopt;
@@ -277,7 +282,7 @@ Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const Upgrad
 {
     try {
         bool present = item.check == UpgradeItem::Check::Table ? tableExists(db, item.table)
-                       : knownColumns ? knownColumns->contains(item.table.toUpper() + QLatin1Char('.') + item.column.toUpper())
+                       : knownColumns ? knownColumns->contains(columnKey(item.table, item.column))
                                       : columnExists(db, item.table, item.column);
         if (present) return Outcome::Present;
     } catch (const DbError &) {
@@ -289,7 +294,7 @@ Outcome applyUpgrade(DbConnection &db, const FailureReport &report, const Upgrad
         for (const QString &sql : item.statements) db.execute(sql);
     });
     if (written == WriteResult::Written) {
-        if (knownColumns && item.check == UpgradeItem::Check::Column) knownColumns->insert(item.table.toUpper() + QLatin1Char('.') + item.column.toUpper());
+        if (knownColumns && item.check == UpgradeItem::Check::Column) knownColumns->insert(columnKey(item.table, item.column));
         return Outcome::Applied;
     }
     if (!item.silent && report) report(kSaveErrorMessage);

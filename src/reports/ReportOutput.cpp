@@ -92,9 +92,6 @@ void drawWords(QPainter &painter, const QRectF &r, Qt::Alignment align, const QS
     for (const QGlyphRun &run : line.runs) painter.drawGlyphRun(QPointF(left, top), run);
 }
 
-} // namespace
-
-namespace {
 // What a font's texts can be without shaping them: an upper bound of a
 // text's width from its characters' own advances (printable ASCII one by
 // one, anything else at the font's widest glyph). A text whose bound fits
@@ -121,19 +118,19 @@ struct FontState {
     FontBound bound;
     QHash<QString, BlankLine> shaped;
 };
-using TextWidths = QHash<quint64, FontState>;
+using PrintFonts = QHash<quint64, FontState>;
 
-void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWidths &widths);
+void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, PrintFonts &fonts);
 } // namespace
 
 void paintReportPage(QPainter &painter, const ReportPage &page, qreal pxPerMm)
 {
-    TextWidths widths;
-    paintPage(painter, page, pxPerMm, widths);
+    PrintFonts fonts;
+    paintPage(painter, page, pxPerMm, fonts);
 }
 
 namespace {
-void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWidths &widths)
+void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, PrintFonts &fonts)
 {
     auto px = [pxPerMm](const QRectF &r) {
         return QRectF(r.x() * pxPerMm, r.y() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
@@ -172,8 +169,8 @@ void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWid
                 fontPixels = pixels;
                 fontBold = item.bold;
                 const quint64 key = (quint64(quint32(pixels)) << 1) | quint64(item.bold);
-                auto known = widths.find(key);
-                if (known == widths.end()) known = widths.insert(key, FontState{FontBound(*metrics), {}});
+                auto known = fonts.find(key);
+                if (known == fonts.end()) known = fonts.insert(key, FontState{FontBound(*metrics), {}});
                 state = &*known;
             }
             // Text needs only the colour: the rules' pen, already black, is kept (no state change in the file).
@@ -198,7 +195,7 @@ void paintPage(QPainter &painter, const ReportPage &page, qreal pxPerMm, TextWid
 
 void paintReport(const ReportDocument &doc, QPrinter &printer)
 {
-    TextWidths widths;
+    PrintFonts fonts;
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(doc.orientation);
     printer.setFullPage(true);
@@ -207,7 +204,7 @@ void paintReport(const ReportDocument &doc, QPrinter &printer)
     const qreal pxPerMm = printer.resolution() / 25.4;
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) printer.newPage();
-        paintPage(painter, doc.page(i), pxPerMm, widths);
+        paintPage(painter, doc.page(i), pxPerMm, fonts);
     }
 }
 
