@@ -1,4 +1,5 @@
 #include "TFmUser.h"
+#include "data/RowStamp.h"
 #include "ui/Widgets.h"
 
 #include "CompanyFields.h"
@@ -105,10 +106,15 @@ void TFmUser::load()
     try {
         m_dm.QyUser.open();
         m_dm.QyUser.first();
+        m_loaded.clear();
         if (!m_dm.QyUser.eof()) {
-            QStringList values;
-            for (const CompanyField &f : companyFields()) values << m_dm.QyUser.fieldText(f.column);
+            QStringList values, columns;
+            for (const CompanyField &f : companyFields()) {
+                values << m_dm.QyUser.fieldText(f.column);
+                columns << f.column;
+            }
             setValues(values);
+            m_loaded.loaded(this, RowStamp(QStringLiteral("CARUSER"), {}, m_dm.QyUser.rows(), 0, columns));
         }
     } catch (const DbError &) {
     }
@@ -140,6 +146,10 @@ void TFmUser::save()
             vals << QuotedTextAsTyped(companyInputText(m_inputs[i]));
             assigned << fields[i].column + QLatin1Char('=') + vals.last();
         }
+        // The record as loaded: another seat's save since then stops this one
+        // (one stored meanwhile where none was loaded, too).
+        if (m_loaded.isSet()) m_loaded.stamp().verify(m_dm.AdoConnR);
+        else if (!existing.isEmpty()) throw RowChangedError();
         if (existing.isEmpty()) {
             m_dm.AdoConnR.execute(QStringLiteral("INSERT INTO CARUSER (%1) VALUES (%2)").arg(columns.join(QLatin1Char(',')), vals.join(QLatin1Char(','))));
         } else {
@@ -148,6 +158,18 @@ void TFmUser::save()
                                       .arg(assigned.join(QLatin1Char(','))));
         }
     });
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        m_loaded.showChanged(this, m_prompt, [this] { load(); });
+        return;
+    }
+    if (written == WriteResult::Written) {
+        try {
+            QStringList columns;
+            for (const CompanyField &f : fields) columns << f.column;
+            m_loaded.saved(this, RowStamp(QStringLiteral("CARUSER"), {}, m_dm.AdoConnR.query(QStringLiteral("Select First 1 * From CarUser")), 0, columns));
+        } catch (const DbError &) {
+        }
+    }
     m_prompt.message(written == WriteResult::Written
                          ? QStringLiteral("자료를 저장 하였습니다.")
                          : QStringLiteral("자료를 저장하는중 오류가 발생하여 저장할 수 없습니다. 다시 시도 해 보십시요"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/F12Dialog.h"
+#include "ui/LoadedRow.h"
 
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,7 @@ private:
     QList<QLineEdit *> m_inputs;
     QLabel *m_picture;
     KeyNav *m_nav;
+    LoadedRow m_loaded; // the company record as loaded (unset: none was stored)
 };
 
 } // namespace dovra

@@ -1,4 +1,6 @@
 #include "TFmUserList.h"
+#include "data/RowStamp.h"
+#include "ui/Messages.h"
 #include "ui/Widgets.h"
 
 #include "CompanyFields.h"
@@ -113,6 +115,14 @@ void TFmUserList::selectRow(int row)
     const QList<CompanyField> &fields = companyFields();
     for (int i = 0; i < fields.size(); ++i) m_inputs[i]->setText(m_model->text(row, fields[i].column));
     m_serial->setText(m_model->text(row, QStringLiteral("SEQNO")));
+    m_loaded.loaded(this, RowStamp(QStringLiteral("CARUSERLIST"), {QStringLiteral("SEQNO")}, m_model->rows(), row, companyColumns()));
+}
+
+QStringList TFmUserList::companyColumns()
+{
+    QStringList columns;
+    for (const CompanyField &f : companyFields()) columns << f.column;
+    return columns;
 }
 
 QStringList TFmUserList::values() const
@@ -126,6 +136,7 @@ void TFmUserList::clearInputs()
 {
     for (QLineEdit *e : std::as_const(m_inputs)) e->clear();
     m_serial->clear();
+    m_loaded.clear();
     m_inputs.first()->setFocus();
 }
 
@@ -185,11 +196,23 @@ void TFmUserList::modify()
     const int row = m_grid->currentRowIndex();
     const QString target = row >= 0 ? m_model->text(row, QStringLiteral("SEQNO")) : serial;
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
+        // The business as loaded into the inputs: another seat's change stops the save.
+        if (m_loaded.isSet() && m_loaded.stamp().keyValues().value(0).toString().trimmed() == target.trimmed())
+            m_loaded.stamp().verify(m_dm.AdoConnR);
         QStringList assigned;
         const QList<CompanyField> &fields = companyFields();
         for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + QuotedTextAsTyped(companyInputText(m_inputs[i]));
         m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSERLIST SET %1 WHERE SEQNO=%2").arg(assigned.join(QLatin1Char(',')), QuotedText(target)));
     });
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        m_loaded.showChanged(this, m_prompt, [&] {
+            reload();
+            const int r = m_model->find(QStringLiteral("SEQNO"), target);
+            if (r >= 0) selectRow(r);
+            else clearInputs();
+        });
+        return;
+    }
     if (reportSaveFailure(written)) return;
     reload();
     moveToSerial(target);
@@ -207,11 +230,19 @@ void TFmUserList::deleteCurrent()
     if (row < 0) row = 0;
     const QString serial = m_model->text(row, QStringLiteral("SEQNO"));
     const QString following = row + 1 < m_model->rowCount() ? m_model->text(row + 1, QStringLiteral("SEQNO")) : QString();
+    const RowStamp listed(QStringLiteral("CARUSERLIST"), {QStringLiteral("SEQNO")}, m_model->rows(), row, companyColumns());
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
-        executeOnRow(m_dm.AdoConnR, QStringLiteral("DELETE FROM CARUSERLIST WHERE SEQNO=%1").arg(QuotedText(serial)));
+        executeOnRow(m_dm.AdoConnR, listed, QStringLiteral("DELETE FROM CARUSERLIST WHERE SEQNO=%1").arg(QuotedText(serial)));
     });
     if (written == WriteResult::ConnectionLost) {
         m_prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
+        return;
+    }
+    if (written == WriteResult::RowChanged) {
+        m_prompt.message(rowChangedReloadedMessage());
+        reload();
+        const int r = m_model->find(QStringLiteral("SEQNO"), serial);
+        if (r >= 0) selectRow(r);
         return;
     }
     if (written == WriteResult::Failed || written == WriteResult::RowGone) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/F12Dialog.h"
+#include "ui/LoadedRow.h"
 
 class QLineEdit;
 
@@ -33,6 +34,7 @@ public:
 
 
 private:
+    static QStringList companyColumns();
     // Tells the user why a save did not happen; true when it did not.
     bool reportSaveFailure(WriteResult written);
     QStringList values() const;
@@ -46,6 +48,7 @@ private:
     DataGrid *m_grid;
     RowsModel *m_model;
     KeyNav *m_nav;
+    LoadedRow m_loaded; // the business in the inputs, as loaded
 };
 
 } // namespace dovra

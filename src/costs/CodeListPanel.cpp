@@ -1,4 +1,5 @@
 #include "CodeListPanel.h"
+#include "data/RowStamp.h"
 
 #include "data/DbError.h"
 #include "data/NumberFormat.h"
@@ -136,6 +137,14 @@ void CodeListPanel::select(int row)
         else input(i)->setText(m_model->text(row, f.column));
     }
     m_loaded = m_model->text(row, keyColumn());
+    m_loadedRow.loaded(this, RowStamp(m_def.table, {keyColumn()}, m_model->rows(), row, writtenColumns()));
+}
+
+QStringList CodeListPanel::writtenColumns() const
+{
+    QStringList columns;
+    for (const Field &f : m_def.fields) columns << f.column;
+    return columns;
 }
 
 void CodeListPanel::clearInputs()
@@ -145,6 +154,7 @@ void CodeListPanel::clearInputs()
         else input(i)->clear();
     }
     m_loaded.clear();
+    m_loadedRow.clear();
     m_inputs.first()->setFocus();
 }
 
@@ -182,7 +192,7 @@ void CodeListPanel::save(bool modify)
     const QString loaded = m_loaded;
     const WriteResult written = writeInTransaction(db, [&] {
         if (modify)
-            executeOnRow(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4")
+            executeOnRow(db, m_loadedRow.stamp(), QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4")
                                  .arg(m_def.table, assigned.join(QStringLiteral(", ")), keyColumn(), QuotedText(loaded)));
         else
             db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -198,6 +208,15 @@ void CodeListPanel::save(bool modify)
         m_ctx.prompt.message(rowChangedElsewhereMessage());
         reload();
         m_loaded.clear();
+        m_loadedRow.clear();
+        return;
+    case WriteResult::RowChanged:
+        m_loadedRow.showChanged(this, m_ctx.prompt, [&] {
+            reload();
+            const int r = m_model->find(keyColumn(), loaded);
+            if (r >= 0) select(r);
+            else clearInputs();
+        });
         return;
     case WriteResult::ConnectionLost:
     case WriteResult::Uncertain: // not asked for here: no commit check is given
@@ -207,6 +226,10 @@ void CodeListPanel::save(bool modify)
     reload();
     moveTo(name);
     m_loaded = name;
+    {
+        const int r = m_model->find(keyColumn(), name);
+        m_loadedRow.saved(this, RowStamp(m_def.table, {keyColumn()}, m_model->rows(), r, writtenColumns()));
+    }
     if (m_def.clearAfterSave) clearInputs();
 }
 
@@ -215,15 +238,17 @@ void CodeListPanel::deleteCurrent()
     if (!confirmDelete(m_ctx.prompt, m_open, m_model->rowCount())) return;
     const int row = std::max(0, m_grid->currentRowIndex());
     const QString key = m_model->text(row, keyColumn());
+    const RowStamp listed(m_def.table, {keyColumn()}, m_model->rows(), row, writtenColumns());
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
-        executeOnRow(db, QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(m_def.table, keyColumn(), QuotedText(key)));
+        executeOnRow(db, listed, QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(m_def.table, keyColumn(), QuotedText(key)));
     });
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 창을 종료했다가 다시 불러오세요."));
         return;
     }
-    if (written != WriteResult::Written) m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
+    if (written == WriteResult::RowChanged) m_ctx.prompt.message(rowChangedReloadedMessage());
+    else if (written != WriteResult::Written) m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
     if (key == m_loaded) m_loaded.clear();
     reload();
     m_grid->setCurrentRowIndex(std::min(row, m_model->rowCount() - 1));

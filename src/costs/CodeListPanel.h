@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/TDM.h"
+#include "ui/LoadedRow.h"
 
 #include <QGroupBox>
 
@@ -79,6 +80,8 @@ private:
     QPushButton *m_add, *m_modify, *m_clear, *m_delete, *m_close;
     bool m_open = false;
     QString m_loaded; // the key of the row loaded into the inputs
+    LoadedRow m_loadedRow;
+    QStringList writtenColumns() const;
 };
 
 } // namespace dovra

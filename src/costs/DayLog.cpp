@@ -4,6 +4,7 @@
 #include "services/VehicleLookup.h"
 #include "TFmCarFeeCalc.h"
 #include "data/DbError.h"
+#include "data/RowStamp.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "services/LoginState.h"
@@ -225,6 +226,14 @@ void DayLog::loadRow(int row)
     EdCarNo->setText(rows.text(row, QStringLiteral("CARNO")));
     EdCarName->setText(rows.text(row, QStringLiteral("CARNAME")));
     fillInputs(rows, row);
+    m_loadedRow.loaded(this, RowStamp(m_def.table, {m_def.idColumn}, rows, row, writtenColumns()));
+}
+
+QStringList DayLog::writtenColumns() const
+{
+    QStringList columns{QStringLiteral("CARNO")};
+    for (const DayLogValue &v : rowValues(QString())) columns << v.column;
+    return columns;
 }
 
 void DayLog::clearEntry()
@@ -233,6 +242,7 @@ void DayLog::clearEntry()
     EdCarName->clear();
     clearInputs();
     m_loadedId = 0;
+    m_loadedRow.clear();
     if (m_edits) m_edits->reset();
     EdCarNo->setFocus();
 }
@@ -264,25 +274,30 @@ void DayLog::save(bool modify)
     if (dayChanged && m_def.dayMessageFirst) m_ctx.prompt.message(m_def.dayChangedMessage);
     DbConnection &db = m_ctx.dm.AdoConnR;
     qlonglong saved = m_loadedId, inserted = 0;
+    const DayLogStatement add = dayLogInsert(m_def.table, rowValues(day), m_ctx.login.UserNo, m_def.idColumn);
+    RowStamp next;
     const WriteResult written = writeInTransaction(
         db,
         [&] {
             if (!modify) {
-                const DayLogStatement add = dayLogInsert(m_def.table, rowValues(day), m_ctx.login.UserNo, m_def.idColumn);
                 const auto r = db.execute(add.sql, add.params);
                 if (!r.returned.isEmpty()) saved = inserted = valueInteger(r.returned.value(0, 0));
             } else {
                 const DayLogStatement change = dayLogUpdate(m_def.table, rowValues(day), m_def.idColumn, m_loadedId);
-                executeOnRow(db, change.sql, change.params);
+                executeOnRow(db, m_loadedRow.stamp(), change.sql, change.params);
             }
+            next = RowStamp(m_def.table, {m_def.idColumn},
+                            db.query(QStringLiteral("select * from %1 where %2=?").arg(m_def.table, m_def.idColumn), {saved}), 0, writtenColumns());
         },
         nullptr,
-        // A new row whose commit answer was lost is there when its number is.
+        // A new row whose commit answer was lost is there when the number the
+        // insert drew holds every value it wrote.
         [&] {
-            return inserted > 0
-                   && !db.query(QStringLiteral("select ") + m_def.idColumn + QStringLiteral(" from ") + m_def.table + QStringLiteral(" where ")
-                                + m_def.idColumn + QLatin1Char('=') + QString::number(inserted))
-                           .isEmpty();
+            if (inserted <= 0) return false;
+            QStringList columns;
+            for (const DayLogValue &v : rowValues(day)) columns << v.column;
+            columns << QStringLiteral("USERNO") << m_def.idColumn;
+            return storedAsWritten(db, m_def.table, columns, QVariantList(add.params) << inserted);
         });
     switch (written) {
     case WriteResult::Written:
@@ -303,9 +318,23 @@ void DayLog::save(bool modify)
         m_ctx.prompt.message(rowChangedElsewhereMessage());
         readList(m_listDate, true);
         m_loadedId = 0;
+        m_loadedRow.clear();
+        return;
+    case WriteResult::RowChanged: {
+        const qlonglong id = m_loadedId;
+        if (m_loadedRow.showChanged(this, m_ctx.prompt, [&] {
+                readList(m_listDate, true);
+                const int r = m_model->find(m_def.idColumn, QString::number(id));
+                if (r >= 0) loadRow(r);
+                else clearEntry();
+            })
+            && m_edits)
+            m_edits->markEdited();
         return;
     }
+    }
     m_loadedId = saved;
+    m_loadedRow.saved(this, next);
     if (dayChanged && !m_def.dayMessageFirst) m_ctx.prompt.message(m_def.dayChangedMessage);
     readList(day, true);
     const int r = m_model->find(m_def.idColumn, QString::number(saved));
@@ -317,14 +346,24 @@ void DayLog::deleteRow()
     if (!confirmDelete(m_ctx.prompt, m_open, m_model->rowCount())) return;
     const int current = std::max(0, m_grid->currentRowIndex());
     const qlonglong id = m_model->rows().integer(current, m_def.idColumn);
+    const RowStamp listed(m_def.table, {m_def.idColumn}, m_model->rows(), current, writtenColumns());
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
-        db.execute(QStringLiteral("delete from ") + m_def.table + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=')
+        executeOnRow(db, listed, QStringLiteral("delete from ") + m_def.table + QStringLiteral(" where ") + m_def.idColumn + QLatin1Char('=')
                    + QuotedText(QString::number(id)));
     });
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         readList(m_listDate, true);
+        return;
+    }
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        // Nothing deleted: the list and the inputs show what is stored now.
+        m_ctx.prompt.message(written == WriteResult::RowChanged ? rowChangedReloadedMessage() : rowChangedElsewhereMessage());
+        readList(m_listDate, true);
+        const int r = m_model->find(m_def.idColumn, QString::number(id));
+        if (r >= 0) loadRow(r);
+        else clearEntry();
         return;
     }
     if (written != WriteResult::Written) {

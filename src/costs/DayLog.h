@@ -4,6 +4,7 @@
 
 #include "services/Refreshable.h"
 #include "ui/EditWatch.h"
+#include "ui/LoadedRow.h"
 #include "services/ScreenContext.h"
 #include "ui/RowsModel.h"
 
@@ -118,6 +119,9 @@ private:
     bool m_searchedOnce = false;
     bool m_reconnectedOutside = false;
     qlonglong m_loadedId = 0;
+    LoadedRow m_loadedRow; // the row in the inputs, as loaded
+    // The columns the log writes (a stamp compares those).
+    QStringList writtenColumns() const;
 };
 
 } // namespace dovra

@@ -4,6 +4,7 @@
 #include "FbDatabase.h"
 #include "TDM.h"
 
+#include <QDateTime>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -42,6 +43,7 @@ void DbEvents::start()
     m_wanted = true;
     m_db.attachedHook = [this] { attachWatch(); };
     m_db.detachingHook = [this] { detachWatch(); };
+    m_db.ownPosts = [this](const QHash<QString, int> &counts) { expectOwn(counts); };
     if (m_db.isConnected()) attachWatch();
 }
 
@@ -50,7 +52,19 @@ void DbEvents::stop()
     m_wanted = false;
     m_db.attachedHook = nullptr;
     m_db.detachingHook = nullptr;
+    m_db.ownPosts = nullptr;
     detachWatch();
+}
+
+void DbEvents::expectOwn(const QHash<QString, int> &counts)
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        Own &own = m_ownPosts[it.key()];
+        if (now - own.toldAt > kOwnForgetMs) own.count = 0;
+        own.count += it.value();
+        own.toldAt = now;
+    }
 }
 
 void DbEvents::attachWatch()
@@ -85,15 +99,30 @@ void DbEvents::detachWatch() noexcept
 void DbEvents::delivered()
 {
     if (!m_watch) return;
-    QStringList fired;
+    QList<QPair<QString, quint32>> fired;
     try {
-        fired = m_watch->fired();
+        fired = m_watch->firedCounts();
     } catch (const DbError &) {
         // The attachment went (a server restart): the connection's next attach brings it back.
         detachWatch();
         return;
     }
-    for (const QString &name : std::as_const(fired)) m_pending.insert(name.mid(6)); // "DOVRA_"
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (const auto &named : std::as_const(fired)) {
+        const QString table = named.first.mid(6); // "DOVRA_"
+        qint64 others = named.second;
+        // Posts of this program's own commits are taken off first; what is
+        // left was another PC's.
+        auto own = m_ownPosts.find(table);
+        if (own != m_ownPosts.end()) {
+            if (now - own->toldAt > kOwnForgetMs) own->count = 0;
+            const qint64 mine = std::min(own->count, others);
+            own->count -= mine;
+            others -= mine;
+            if (own->count == 0) m_ownPosts.erase(own);
+        }
+        if (others > 0) m_pending.insert(table);
+    }
     if (!m_pending.isEmpty() && !m_merge.isActive()) m_merge.start();
 }
 

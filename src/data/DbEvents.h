@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -34,6 +35,12 @@ public:
     void stop();
     bool listening() const { return m_watch != nullptr; }
     static constexpr int kMergeMs = 300;
+    // This program's own commits, told by the connection before each commit
+    // (see DbConnection::ownPosts): that many of each table's next events are
+    // its own and are not told. An own count whose events never come (the
+    // listener was away) is let go after kOwnForgetMs.
+    void expectOwn(const QHash<QString, int> &counts);
+    static constexpr int kOwnForgetMs = 10000;
 
 signals:
     void changed(const QStringList &tables);
@@ -47,6 +54,11 @@ private:
     std::unique_ptr<FbDatabase> m_own;
     std::unique_ptr<FbEventWatch> m_watch;
     QSet<QString> m_pending;
+    struct Own {
+        qint64 count = 0;
+        qint64 toldAt = 0; // ms since the epoch
+    };
+    QHash<QString, Own> m_ownPosts;
     QTimer m_merge;
     bool m_wanted = false;
 };

@@ -699,6 +699,13 @@ FbEventWatch::~FbEventWatch()
 QStringList FbEventWatch::fired()
 {
     QStringList out;
+    for (const auto &named : firedCounts()) out << named.first;
+    return out;
+}
+
+QList<QPair<QString, quint32>> FbEventWatch::firedCounts()
+{
+    QList<QPair<QString, quint32>> out;
     if (!d) return out;
     std::vector<unsigned char> latest;
     {
@@ -711,7 +718,7 @@ QStringList FbEventWatch::fired()
         const std::vector<quint32> before = Impl::counts(d->request), now = Impl::counts(latest);
         if (!d->baseline)
             for (size_t i = 0; i < now.size() && i < before.size() && i < size_t(d->names.size()); ++i)
-                if (now[i] != before[i]) out << d->names[int(i)];
+                if (now[i] != before[i]) out << qMakePair(d->names[int(i)], now[i] - before[i]);
         d->request = latest;
     }
     d->baseline = false;

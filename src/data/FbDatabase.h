@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QList>
+#include <QPair>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -59,6 +60,8 @@ public:
     FbEventWatch(const FbEventWatch &) = delete;
     FbEventWatch &operator=(const FbEventWatch &) = delete;
     QStringList fired();
+    // The same with how many times each name was posted since the last call.
+    QList<QPair<QString, quint32>> firedCounts();
 
 private:
     friend class FbDatabase;

@@ -335,13 +335,17 @@ bool runAll(DbConnection &db, const FailureReport &report, const QList<UpgradeIt
 
 void ensureEventTriggers(DbConnection &db)
 {
-    // What is there already, in two reads (this runs at every start).
+    // What is there already, in two reads (this runs at every start). A
+    // trigger of an older release posts its event but does not count it for
+    // the saving program: it is made again.
     QSet<QString> tables, triggers;
     try {
         const DbRows relations = db.query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG=0"));
         for (int r = 0; r < relations.size(); ++r) tables.insert(valueText(relations.value(r, 0)));
-        const DbRows named = db.query(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME STARTING WITH 'DOVRA_EV_'"));
-        for (int r = 0; r < named.size(); ++r) triggers.insert(valueText(named.value(r, 0)));
+        const DbRows named = db.query(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME), RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS "
+                                                     "WHERE RDB$TRIGGER_NAME STARTING WITH 'DOVRA_EV_'"));
+        for (int r = 0; r < named.size(); ++r)
+            if (valueText(named.value(r, 1)).contains(QStringLiteral("USER_TRANSACTION"))) triggers.insert(valueText(named.value(r, 0)));
     } catch (const DbError &) {
         return; // no triggers this time; the program works on without them
     }
@@ -349,12 +353,27 @@ void ensureEventTriggers(DbConnection &db)
         const QString name = QStringLiteral("DOVRA_EV_") + table;
         if (!tables.contains(table) || triggers.contains(name)) continue;
         try {
-            db.execute(QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS BEGIN POST_EVENT '%3'; END")
-                           .arg(name, table, DbEvents::eventName(table)));
+            db.execute(eventTriggerSql(table));
         } catch (const DbError &) {
             // Without its trigger a table is only not watched; the program works on.
         }
     }
+}
+
+QString eventTriggerSql(const QString &table)
+{
+    // The event goes out when the saving transaction commits; the count, kept
+    // in the transaction's own context, tells the saving program how many of
+    // those events are its own (read just before it commits). No data changes.
+    const QString event = DbEvents::eventName(table);
+    return QStringLiteral("CREATE OR ALTER TRIGGER DOVRA_EV_%1 FOR %1 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 90 AS\n"
+                          "DECLARE N INTEGER;\n"
+                          "BEGIN\n"
+                          "  POST_EVENT '%2';\n"
+                          "  N = RDB$SET_CONTEXT('USER_TRANSACTION', '%2', "
+                          "COALESCE(CAST(RDB$GET_CONTEXT('USER_TRANSACTION', '%2') AS INTEGER), 0) + 1);\n"
+                          "END")
+        .arg(table, event);
 }
 
 bool upgradeAtMainWindow(DbConnection &db, const FailureReport &report)

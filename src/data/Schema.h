@@ -55,6 +55,8 @@ bool upgradeColumnsAtMainWindow(DbConnection &db, const FailureReport &report);
 // The triggers that post each listed table's event on every change (see
 // DbEvents); added where missing, silently skipped where they cannot be.
 void ensureEventTriggers(DbConnection &db);
+// The statement that makes (or remakes) the event trigger of a table.
+QString eventTriggerSql(const QString &table);
 bool upgradeAtRentalScreen(DbConnection &db, const FailureReport &report); // CARRENT table, then the three columns
 bool upgradeAtClientScreen(DbConnection &db, const FailureReport &report); // BUSINESS photo columns
 bool upgradeAtClientMemo(DbConnection &db, const FailureReport &report);   // BIZMEMO

@@ -2,6 +2,7 @@
 #include "DbEvents.h"
 
 #include "IniFile.h"
+#include "RowStamp.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -54,8 +55,33 @@ void DbConnection::reattach()
     ++m_reconnects;
 }
 
+void DbConnection::refuseWhileHeld() const
+{
+    if (m_held) throw DbError(QStringLiteral("the connection is looking for a save whose answer was lost"));
+}
+
+QHash<QString, int> DbConnection::ownPostCounts()
+{
+    QHash<QString, int> counts;
+    QStringList terms;
+    const QStringList &tables = DbEvents::tables();
+    for (const QString &t : tables) terms << QStringLiteral("RDB$GET_CONTEXT('USER_TRANSACTION', '%1')").arg(DbEvents::eventName(t));
+    try {
+        const DbRows row = m_db.query(QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(terms.join(QStringLiteral(", "))));
+        for (int i = 0; i < tables.size() && !row.isEmpty(); ++i) {
+            const int n = valueText(row.value(0, i)).toInt();
+            if (n > 0) counts.insert(tables[i], n);
+        }
+    } catch (const DbError &e) {
+        forgetIfLost(e);
+        if (e.connectionLost()) throw;
+    }
+    return counts;
+}
+
 DbRows DbConnection::query(const QString &sql, const QVariantList &params)
 {
+    refuseWhileHeld();
     if (statementObserver) statementObserver(sql);
     if (readObserver) readObserver(sql, params);
     ensureOpen();
@@ -74,6 +100,7 @@ DbRows DbConnection::query(const QString &sql, const QVariantList &params)
 
 std::unique_ptr<FbCursor> DbConnection::openCursor(const QString &sql, const QVariantList &params)
 {
+    refuseWhileHeld();
     if (statementObserver) statementObserver(sql);
     if (readObserver) readObserver(sql, params);
     ensureOpen();
@@ -89,10 +116,31 @@ std::unique_ptr<FbCursor> DbConnection::openCursor(const QString &sql, const QVa
 
 FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantList &params)
 {
+    refuseWhileHeld();
     if (statementObserver) statementObserver(sql);
     ensureOpen();
+    const bool own = !m_db.inTransaction();
     try {
-        const bool own = !m_db.inTransaction();
+        if (own && ownPosts) {
+            // A transaction of its own, so that what its triggers posted can
+            // be read before it commits.
+            m_db.startTransaction();
+            FbDatabase::ExecResult result;
+            try {
+                result = m_db.execute(sql, params);
+            } catch (const DbError &) {
+                try {
+                    m_db.rollback();
+                } catch (const DbError &) {
+                }
+                throw;
+            }
+            const QHash<QString, int> counts = ownPostCounts();
+            if (!counts.isEmpty() && ownPosts) ownPosts(counts);
+            m_db.commit();
+            if (dataWritten) dataWritten();
+            return result;
+        }
         const FbDatabase::ExecResult result = m_db.execute(sql, params);
         if (own && dataWritten) dataWritten();
         return result;
@@ -104,6 +152,7 @@ FbDatabase::ExecResult DbConnection::execute(const QString &sql, const QVariantL
 
 void DbConnection::startTransaction()
 {
+    refuseWhileHeld();
     ensureOpen();
     try {
         m_db.startTransaction();
@@ -119,6 +168,11 @@ void DbConnection::startTransaction()
 void DbConnection::commit()
 {
     try {
+        if (ownPosts) {
+            const QHash<QString, int> counts = ownPostCounts();
+            // Told before the commit: its events may arrive as soon as it is done.
+            if (!counts.isEmpty() && ownPosts) ownPosts(counts);
+        }
         m_db.commit();
         if (dataWritten) dataWritten();
         if (afterCommit) afterCommit();
@@ -175,6 +229,8 @@ WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &wo
         committing = true;
         db.commit();
         return WriteResult::Written;
+    } catch (const RowChangedError &) {
+        return rollbackAfterError(db) ? WriteResult::RowChanged : WriteResult::ConnectionLost;
     } catch (const RowGoneError &) {
         return rollbackAfterError(db) ? WriteResult::RowGone : WriteResult::ConnectionLost;
     } catch (const DbError &e) {
@@ -203,6 +259,7 @@ LostCommit findLostCommit(DbConnection &db, const std::function<bool()> &wasWrit
     QElapsedTimer clock;
     clock.start();
     bool shown = false;
+    bool cancelled = false;
     LostCommit result = LostCommit::Uncertain;
     for (;;) {
         try {
@@ -219,12 +276,20 @@ LostCommit findLostCommit(DbConnection &db, const std::function<bool()> &wasWrit
             wait.waiting(true);
             shown = true;
         }
-        // The window stays painted while the server comes back.
+        // The window stays painted while the server comes back; the save is
+        // still on the stack, so nothing else may use the connection meanwhile.
+        db.m_held = true;
         QDeadlineTimer pause(std::min<qint64>(wait.retryMs, std::max<qint64>(0, wait.boundMs - clock.elapsed())));
-        while (!pause.hasExpired()) {
-            if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+        while (!pause.hasExpired() && !cancelled) {
+            if (wait.pause) {
+                cancelled = wait.pause();
+            } else if (QCoreApplication::instance()) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+            }
             QThread::msleep(std::min<qint64>(50, std::max<qint64>(1, pause.remainingTime())));
         }
+        db.m_held = false;
+        if (cancelled) break;
     }
     if (shown && wait.waiting) wait.waiting(false);
     if (result == LostCommit::Uncertain && db.saveUncertain) db.saveUncertain();
@@ -301,6 +366,13 @@ TDM::TDM(const QString &exeFolder, QObject *parent)
     , m_exeFolder(withSeparator(exeFolder))
 {
     AdoConnR.saveUncertain = [this] { watchForReturn(); };
+}
+
+TDM::~TDM()
+{
+    // Before the connection goes: the listener clears the hooks it set on it.
+    delete m_events;
+    m_events = nullptr;
 }
 
 DbEvents *TDM::startEvents()

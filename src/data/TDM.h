@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -15,6 +16,8 @@ class TDM;
 // The program's one database connection. It opens on first use; before every
 // connect it asks its owner for the database and host again, so an edited
 // "Norvi.ini" takes effect at the next reconnect.
+enum class LostCommit;
+
 class DbConnection {
 public:
     struct Target {
@@ -62,11 +65,26 @@ public:
     // until the server answers or boundMs pass (a server that is restarting
     // refuses attachments for a while). waiting is told when the wait
     // becomes visible (true) and when it ends (false): the program shows it.
+    // While the wait is shown, pause (when given) lets the program paint for
+    // a moment and tells whether the user pressed 취소 (the save is then
+    // uncertain); without it the wait paints on its own.
     struct LostCommitWait {
         int boundMs = 30000;
         int retryMs = 1000;
         std::function<void(bool)> waiting;
+        std::function<bool()> pause;
     } lostCommitWait;
+    // True while a lost commit is being looked for and the program paints
+    // meanwhile: the save that waits is still on the stack, so nothing else
+    // may use the connection (a statement then throws DbError at once;
+    // timers and listeners look here first and come back later).
+    bool held() const { return m_held; }
+    // Told inside each commit, just before it, with how many times each
+    // watched table's event trigger fired in the transaction: the events of
+    // this program's own saves come back to its listener, which must not take
+    // them for another PC's. Also asked for a write outside a transaction,
+    // which then runs in a transaction of its own.
+    std::function<void(const QHash<QString, int> &)> ownPosts;
     // Told after the connection attached (also after a reconnect) and before
     // it detaches: the event listener follows it.
     std::function<void()> attachedHook;
@@ -76,7 +94,11 @@ public:
     std::function<void()> saveUncertain;
 
 private:
+    friend LostCommit findLostCommit(DbConnection &db, const std::function<bool()> &wasWritten);
     void ensureOpen();
+    void refuseWhileHeld() const;
+    // The event triggers' counts of the open transaction (see ownPosts).
+    QHash<QString, int> ownPostCounts();
     // After an error: a lost attachment is let go, so the next use attaches anew.
     void forgetIfLost(const DbError &error) noexcept;
     void reattach();
@@ -85,6 +107,7 @@ private:
     Target m_target;
     FbDatabase m_db;
     int m_reconnects = 0;
+    bool m_held = false;
 };
 
 // The file called name in folder, matched without regard to case as Windows
@@ -119,7 +142,9 @@ FbDatabase::ExecResult executeOnRow(DbConnection &db, const QString &sql, const 
 // whether the save is there, so the user is told the truth.
 // When even the repeated asking gets no answer, the result is Uncertain:
 // the save may be stored, and the user must not be told to add it again.
-enum class WriteResult { Written, Failed, ConnectionLost, RowGone, Uncertain };
+// RowChanged: the row the screen loaded was changed by another seat since
+// (see RowStamp); nothing was written.
+enum class WriteResult { Written, Failed, ConnectionLost, RowGone, Uncertain, RowChanged };
 WriteResult writeInTransaction(DbConnection &db, const std::function<void()> &work, QString *error = nullptr,
                                const std::function<bool()> &wasWritten = {});
 
@@ -184,6 +209,8 @@ public:
 
     // exeFolder: the installation folder, with or without trailing separator.
     explicit TDM(const QString &exeFolder, QObject *parent = nullptr);
+    // The listener goes first: it follows the connection's hooks.
+    ~TDM() override;
     // The listener of saves made on other PCs, once started (null before).
     DbEvents *events() const { return m_events; }
     DbEvents *startEvents();

@@ -29,6 +29,18 @@ void upsertLedgerEntry(DbConnection &db, int addNo, const LedgerEntry &e)
     }
 }
 
+RowStamp contractStamp(const DbRows &contract)
+{
+    // The ledger's sums (paid, refund, real premium) are the program's own,
+    // written again by every ledger change: the rest is what a card guards.
+    QStringList guarded;
+    for (const QString &c : contract.columns)
+        if (c.compare(QStringLiteral("USENABIB"), Qt::CaseInsensitive) && c.compare(QStringLiteral("HWANKEUB"), Qt::CaseInsensitive)
+            && c.compare(QStringLiteral("REALCOIN"), Qt::CaseInsensitive))
+            guarded << c;
+    return RowStamp(QStringLiteral("BOHEOM"), {QStringLiteral("ADDNO")}, contract, 0, guarded);
+}
+
 InsuranceSaveOutcome saveInsurance(DbConnection &db, Prompt &prompt, const InsuranceSave &s)
 {
     InsuranceSaveOutcome out;
@@ -65,6 +77,8 @@ InsuranceSaveOutcome saveInsurance(DbConnection &db, Prompt &prompt, const Insur
                            params);
             } else {
                 params << out.addNo;
+                // Another seat's change to the loaded contract stops the save.
+                if (s.loaded.isSet()) s.loaded.verify(db);
                 executeOnRow(db, QStringLiteral("Update BoHeom Set %1 Where AddNo=?").arg(columns.join(QStringLiteral("=?, ")) + QStringLiteral("=?")),
                              params);
             }
@@ -73,14 +87,21 @@ InsuranceSaveOutcome saveInsurance(DbConnection &db, Prompt &prompt, const Insur
             recomputeLedger(db, out.addNo);
             reaimAlarms(db, prompt, s.car, AlarmKind::Expiry);
             reaimAlarms(db, prompt, s.car, AlarmKind::Instalment);
+            out.stamp = contractStamp(db.query(QStringLiteral("Select * From BoHeom Where AddNo=?"), {out.addNo}));
         },
         &out.error,
-        // The answer to the commit was lost: a new contract is there when its row is.
+        // The answer to the commit was lost: a new contract is there when a
+        // row holds its number and every value the insert wrote (the number
+        // alone could be another seat's next contract).
         [&] {
-            return out.added && out.addNo > 0
-                   && !db.query(QStringLiteral("Select AddNo From BoHeom Where AddNo=? and CarNo=? and GyeYakDate=?"),
-                                {out.addNo, s.car, s.contractDate})
-                           .isEmpty();
+            if (!out.added || out.addNo <= 0) return false;
+            QStringList columns{QStringLiteral("AddNo"), QStringLiteral("UserNo")};
+            QVariantList values{out.addNo, s.userNo};
+            for (const auto &[column, value] : s.contract) {
+                columns << column;
+                values << value;
+            }
+            return storedAsWritten(db, QStringLiteral("BoHeom"), columns, values);
         });
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Money.h"
+#include "data/RowStamp.h"
 #include "data/TDM.h"
 
 #include <QList>
@@ -27,11 +28,15 @@ struct LedgerEntry {
 // the caller's transaction; throws DbError.
 void upsertLedgerEntry(DbConnection &db, int addNo, const LedgerEntry &entry);
 
+// The stamp of a loaded contract: every column but the ledger's sums.
+RowStamp contractStamp(const DbRows &contract);
+
 // Everything one save of the insurance window writes.
 struct InsuranceSave {
     QString car;
     QString contractDate;
     int loadedAddNo = 0;  // the contract in work (0: none loaded)
+    RowStamp loaded;      // that contract as the screen loaded it: an update checks it
     QString userNo;
     QList<QPair<QString, QVariant>> contract; // BoHeom's columns and values (AddNo and UserNo aside)
     std::optional<LedgerEntry> change;
@@ -44,6 +49,7 @@ struct InsuranceSaveOutcome {
     bool added = false;
     int addNo = 0;
     QString error;
+    RowStamp stamp; // the contract as the save left it (the next save checks it)
 };
 
 // In one transaction, one seat at a time: the contract of the vehicle and

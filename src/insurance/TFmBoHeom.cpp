@@ -1,4 +1,5 @@
 #include "TFmBoHeom.h"
+#include "ui/Messages.h"
 #include "InsuranceSave.h"
 #include "TFmBoHeomParts.h"
 
@@ -319,6 +320,7 @@ void TFmBoHeom::clearContractFields(bool keepParties)
 void TFmBoHeom::enterNewContract()
 {
     m_addNo = 0;
+    m_loadedContract.clear();
     m_loadedDate.clear();
     m_ledger->setRows(DbRows());
     clearChangePanel();
@@ -371,6 +373,13 @@ void TFmBoHeom::tablesChanged(const QStringList &tables)
     // The renewal panel and the earlier-contracts list are work in progress too.
     const bool busy = m_edits->edited() || m_renewPanel->isVisible() || m_previous->isVisible() || m_vehicles->isVisible();
     if (!mayReadAgain(busy, *m_notice)) return;
+    // No contract in work (a new one, or the screen just emptied by a delete):
+    // reading again would load another contract into what the user starts
+    // typing. The notice tells; F5 reads.
+    if (m_addNo == 0) {
+        m_notice->show();
+        return;
+    }
     // The same ledger row stays current when it is still there.
     const int row = GridNabBu->currentRowIndex();
     const QString day = row >= 0 ? m_ledger->rows().text(row, QStringLiteral("YOUNGSUDATE")).trimmed() : QString();
@@ -463,6 +472,7 @@ bool TFmBoHeom::runSearch(const QString &car, const QString &date, bool quiet)
         m_ledger->setRows(ledger);
         fillPanelsFromLedger();
         GridNabBu->setCurrentRowIndex(0);
+        m_loadedContract.loaded(this, contractStamp(contract));
     }
     // What the screen shows is what the database has now.
     m_edits->reset();
@@ -575,6 +585,7 @@ void TFmBoHeom::save()
     work.car = car;
     work.contractDate = date;
     work.loadedAddNo = m_addNo;
+    work.loaded = m_loadedContract.stamp();
     work.userNo = m_ctx.login.UserNo;
     work.contract = {
         {QStringLiteral("CarNo"), car},
@@ -630,6 +641,13 @@ void TFmBoHeom::save()
         search();
         return;
     }
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        // Changed elsewhere since it was loaded: the stored contract shows,
+        // with what was typed where the other seat changed nothing.
+        const QString loadedDate = m_loadedDate;
+        if (m_loadedContract.showChanged(this, m_ctx.prompt, [&] { runSearch(car, loadedDate, true); })) m_edits->markEdited();
+        return;
+    }
     if (written != WriteResult::Written) {
         // Nothing was written; the screen keeps the contract in work and what was typed.
         m_ctx.prompt.message(QStringLiteral("등록이 안된 차량번호를 입력 하셨거나 기타 다른 이유로 저장할 수 없습니다.\n"
@@ -641,6 +659,7 @@ void TFmBoHeom::save()
     if (m_notice->shown()) runSearch(car, date, true); // a save elsewhere waited for this one
     else readLedger();
     m_edits->reset();
+    if (!m_notice->shown()) m_loadedContract.saved(this, outcome.stamp);
     GridNabBu->setCurrentRowIndex(std::max(0, ledgerRow(LedgerKind::payment(), payDate)));
     m_ctx.prompt.message(added ? QStringLiteral("추가하였습니다.") : QStringLiteral("수정하였습니다."));
 }
@@ -658,6 +677,8 @@ void TFmBoHeom::deleteContract()
     }
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
+        // Only the contract as it was loaded: another seat's change stops the delete.
+        m_loadedContract.stamp().verify(db);
         // Its ledger goes with it: no later contract may inherit its payments.
         db.execute(QStringLiteral("Delete From NabBuKeum Where AddNo=%1").arg(m_addNo));
         executeOnRow(db, QStringLiteral("Delete From BoHeom Where AddNo=%1").arg(m_addNo));
@@ -665,6 +686,12 @@ void TFmBoHeom::deleteContract()
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         search();
+        return;
+    }
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        // Nothing deleted: the screen shows what is stored now.
+        m_ctx.prompt.message(written == WriteResult::RowChanged ? rowChangedReloadedMessage() : rowChangedElsewhereMessage());
+        runSearch(TrimText(EdCarNo->text()), m_loadedDate, true);
         return;
     }
     if (written != WriteResult::Written) {

@@ -4,6 +4,7 @@
 #include "services/Refreshable.h"
 #include "services/ScreenContext.h"
 #include "ui/EditWatch.h"
+#include "ui/LoadedRow.h"
 
 #include <memory>
 
@@ -105,6 +106,7 @@ private:
 
     ScreenContext m_ctx;
     int m_addNo = 0;             // the contract in work, 0: new contract
+    LoadedRow m_loadedContract;  // that contract as loaded
     bool m_searched = false;     // the work area is set (a search was run)
     QString m_loadedDate;        // the contract date of the contract in work
 

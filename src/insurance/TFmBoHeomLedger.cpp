@@ -1,4 +1,6 @@
 #include "TFmBoHeom.h"
+#include "data/RowStamp.h"
+#include "ui/Messages.h"
 #include "TFmBoHeomParts.h"
 
 #include "InsuranceLedger.h"
@@ -316,15 +318,24 @@ void TFmBoHeom::deleteLedgerRow(const QString &kind)
         return;
     }
     const QString day = m_ledger->text(row, QStringLiteral("YOUNGSUDATE"));
+    // The ledger row as listed (its running balance is the program's own sum, not compared).
+    const RowStamp listed(QStringLiteral("NABBUKEUM"), {QStringLiteral("ADDNO"), QStringLiteral("GUBUN"), QStringLiteral("YOUNGSUDATE")},
+                          m_ledger->rows(), row,
+                          {QStringLiteral("PAYWAY"), QStringLiteral("CHANGEMONEY"), QStringLiteral("NABBUMONEY"), QStringLiteral("BIGO")});
     DbConnection &db = m_ctx.dm.AdoConnR;
     const WriteResult written = writeInTransaction(db, [&] {
-        executeOnRow(db, QStringLiteral("Delete From NabBuKeum Where AddNo=%1 and GuBun=%2 and YoungSuDate=%3")
+        executeOnRow(db, listed, QStringLiteral("Delete From NabBuKeum Where AddNo=%1 and GuBun=%2 and YoungSuDate=%3")
                              .arg(m_addNo)
                              .arg(QuotedText(rowKind), QuotedTextAsTyped(day)));
         recomputeLedger(db, m_addNo);
     });
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 \"검색\"을 눌러 재접속후 다시 시도하세요."));
+        return;
+    }
+    if (written == WriteResult::RowChanged) {
+        m_ctx.prompt.message(rowChangedReloadedMessage());
+        readLedger();
         return;
     }
     if (written != WriteResult::Written) {

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/SqlText.h"
+#include "data/RowStamp.h"
 #include "data/TDM.h"
 #include "ui/Inputs.h"
 #include "ui/InputLimits.h"
@@ -78,6 +79,7 @@ QList<QWidget *> ContractCard::chain() const
 void ContractCard::clear()
 {
     m_edits->reset();
+    m_loaded.clear();
     seqNo.clear();
     DeStartDay->clearDate();
     DeEndDay->clearDate();
@@ -100,6 +102,18 @@ void ContractCard::load(const DbRows &rows, int row)
     EdEnterName->setText(rows.text(row, QStringLiteral("ENTERNAME")));
     edBiGo->setText(rows.text(row, QStringLiteral("BIGO")));
     cbInsuChk->setChecked(rows.integer(row, QStringLiteral("EXPCHK")) == 1);
+    m_loaded.loaded(this, RowStamp(QStringLiteral("CARRENT"), {QStringLiteral("SEQNO")}, rows, row));
+}
+
+void ContractCard::loadStored(const QString &seq)
+{
+    DbRows stored;
+    try {
+        if (!seq.isEmpty()) stored = m_ctx.dm.AdoConnR.query(QStringLiteral("Select * From CarRent Where SEQNO=?"), {seq.toLongLong()});
+    } catch (const DbError &) {
+    }
+    if (stored.isEmpty()) clear();
+    else load(stored, 0);
 }
 
 void ContractCard::openClientPicker()
@@ -127,6 +141,8 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
     };
     bool committing = false;
     QString start, end;
+    RowStamp written;
+    qlonglong insertedSeq = -1;
     try {
         if (db.query(QStringLiteral("Select CarNo from Car where CarNo=%1").arg(QuotedText(carNo))).isEmpty()) {
             prompt.message(QStringLiteral("등록되지 않은 차량번호입니다. 차량등록에서 등록하여 사용하세요"));
@@ -181,8 +197,17 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
                                           .arg(QuotedText(start), QuotedText(end), QuotedText(carNo), QuotedText(carName),
                                                AmountText(ceDeposikeum->value()), AmountText(cePayKeum->value()), QuotedText(client),
                                                flag, QuotedText(edBiGo->text())));
-            if (saved && !r.returned.isEmpty()) *saved = valueInteger(r.returned.value(0, 0));
+            const qlonglong seq = r.returned.isEmpty() ? -1 : valueInteger(r.returned.value(0, 0));
+            if (saved) *saved = seq;
+            insertedSeq = seq;
+            written = RowStamp(QStringLiteral("CARRENT"), {QStringLiteral("SEQNO")},
+                               db.query(QStringLiteral("Select * From CarRent Where SEQNO=?"), {seq}), 0);
         } else {
+            // The contract must still be what the card loaded.
+            if (!m_loaded.isSet() || m_loaded.stamp().keyValues().value(0).toLongLong() != rowSeqNo)
+                m_loaded.loaded(this, RowStamp(QStringLiteral("CARRENT"), {QStringLiteral("SEQNO")},
+                                               db.query(QStringLiteral("Select * From CarRent Where SEQNO=?"), {rowSeqNo}), 0));
+            m_loaded.stamp().verify(db);
             // Built by concatenation: a typed "%1" must never be taken for a placeholder.
             executeOnRow(db, QStringLiteral("update CarRent Set StartDay=") + QuotedText(start) + QStringLiteral(",EndDay=") + QuotedText(end)
                        + QStringLiteral(",CarNo=") + QuotedText(carNo) + QStringLiteral(",CarName=") + QuotedText(carName)
@@ -191,10 +216,20 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
                        + QStringLiteral(",BiGo=") + QuotedText(edBiGo->text()) + QStringLiteral(",ExpChk=") + flag
                        + QStringLiteral(" where SEQNO=") + NumberText(int(rowSeqNo)));
             if (saved) *saved = rowSeqNo;
+            written = m_loaded.stamp().reread(db);
         }
         committing = true;
         db.commit();
+        m_loaded.saved(this, written);
         return Result::Saved;
+    } catch (const RowChangedError &) {
+        if (!rollbackAfterError(db)) {
+            prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
+            return Result::NetworkLost;
+        }
+        const QString seq = QString::number(rowSeqNo);
+        if (m_loaded.showChanged(this, prompt, [&] { loadStored(seq); })) m_edits->markEdited();
+        return Result::RowChanged;
     } catch (const RowGoneError &) {
         if (!rollbackAfterError(db)) {
             prompt.message(QStringLiteral("네트웍이 순간적으로 끊긴것 같습니다. 다시 추가 혹은 수정해 주십시오."));
@@ -208,16 +243,20 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             // commit answer was lost is there when its vehicle, days and
             // amount are: then it was saved, and the user is told so.
             db.disconnect();
-            if (committing && !modify) {
-                qlonglong found = 0;
+            if (committing && !modify && insertedSeq >= 0) {
+                // The insert's own contract number, with every value it wrote:
+                // another seat's contract can match neither.
                 const LostCommit lost = findLostCommit(db, [&] {
-                    const DbRows there = db.query(QStringLiteral("select SeqNo from CarRent where CarNo=%1 and EndDay=%2 and StartDay=%3 and PayKeum=%4")
-                                                      .arg(QuotedText(carNo), QuotedText(end), QuotedText(start), AmountText(cePayKeum->value())));
-                    if (!there.isEmpty()) found = valueInteger(there.value(0, 0));
-                    return !there.isEmpty();
+                    return storedAsWritten(db, QStringLiteral("CARRENT"),
+                                           {QStringLiteral("SEQNO"), QStringLiteral("STARTDAY"), QStringLiteral("ENDDAY"), QStringLiteral("CARNO"),
+                                            QStringLiteral("CARNAME"), QStringLiteral("DEPOSIKEUM"), QStringLiteral("PAYKEUM"),
+                                            QStringLiteral("ENTERNAME"), QStringLiteral("EXPCHK"), QStringLiteral("BIGO")},
+                                           {insertedSeq, start, end, carNo, carName, QVariant::fromValue(ceDeposikeum->value()), QVariant::fromValue(cePayKeum->value()), client,
+                                            cbInsuChk->isChecked() ? 1 : 0, TrimText(edBiGo->text())});
                 });
                 if (lost == LostCommit::Stored) {
-                    if (saved) *saved = found;
+                    if (saved) *saved = insertedSeq;
+                    loadStored(QString::number(insertedSeq));
                     return Result::Saved;
                 }
                 if (lost == LostCommit::Uncertain) {

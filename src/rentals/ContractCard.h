@@ -2,6 +2,7 @@
 
 #include "RentalDocuments.h"
 #include "ui/EditWatch.h"
+#include "ui/LoadedRow.h"
 #include "services/ScreenContext.h"
 
 #include <QWidget>
@@ -42,7 +43,10 @@ public:
     void openClientPicker();
     PickList *clientPicker() const { return m_clients; }
 
-    enum class Result { Saved, Refused, Failed, NetworkLost, RowGone };
+    // RowChanged: another seat changed the contract since it was loaded; the
+    // card now shows the stored contract (with the user's typing kept where
+    // that seat changed nothing), nothing was written.
+    enum class Result { Saved, Refused, Failed, NetworkLost, RowGone, RowChanged };
     // Checks (vehicle registered, dates, end not before start, client
     // registered, no other contract of the vehicle ending that day) and writes
     // the contract in one transaction. For a modify, rowSeqNo/rowCarNo/rowEnd
@@ -53,8 +57,13 @@ public:
     static QString saveFailedMessage();
     // What the card shows, as a paper takes it (a quote may print it unsaved).
     PaperContract shown(const QString &carNo, const QString &carName) const;
+    // The contract as the card loaded it (checked by a modify or delete).
+    const RowStamp &loadedStamp() const { return m_loaded.stamp(); }
 
 private:
+    // Fills the card with the stored contract seqNo (empty when it is gone).
+    void loadStored(const QString &seq);
+    LoadedRow m_loaded;
     ScreenContext &m_ctx;
     PickList *m_clients;
     EditWatch *m_edits = nullptr;

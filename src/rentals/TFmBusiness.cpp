@@ -1,4 +1,5 @@
 #include "TFmBusiness.h"
+#include "data/RowStamp.h"
 #include "ClientRegister.h"
 
 #include "ClientPhotos.h"
@@ -245,6 +246,7 @@ void TFmBusiness::loadClient(int row)
     CodeEdit->setText(code.remove(QLatin1Char('-')));
     m_loadedName = m_model->text(row, QStringLiteral("CARNO"));
     for (const Field &f : std::as_const(m_fields)) f.edit->setText(m_model->text(row, f.column));
+    m_loadedClient.loaded(this, RowStamp(QStringLiteral("BUSINESS"), {QStringLiteral("CARNO")}, m_model->rows(), row, stampColumns()));
     // The photos live under the installation's own data folder, on every PC
     // (the database path may be the server's).
     const QString folder = ClientPhotos::root(m_ctx.dm) + photoFolderName(row);
@@ -301,8 +303,16 @@ void TFmBusiness::clearCard()
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CodeEdit->clear();
     m_loadedName.clear();
+    m_loadedClient.clear();
     if (m_edits) m_edits->reset();
     KeraeEdit->setFocus();
+}
+
+QStringList TFmBusiness::stampColumns() const
+{
+    QStringList columns{QStringLiteral("CUSTNO")};
+    for (const Field &f : std::as_const(m_fields)) columns << f.column;
+    return columns;
 }
 
 void TFmBusiness::save(bool modify)
@@ -319,6 +329,9 @@ void TFmBusiness::save(bool modify)
     QString custNo, duplicate;
     int modifiedRow = -1;
     std::function<void()> write;
+    RowStamp next;
+    QStringList insertedColumns;
+    QVariantList insertedValues;
     if (modify) {
         if (noClientLoaded() || m_loadedName.isEmpty()) {
             m_ctx.prompt.message(chooseRowFirstMessage());
@@ -340,8 +353,10 @@ void TFmBusiness::save(bool modify)
         if (name == old.trimmed()) modifiedRow = row;
         QStringList assigned;
         for (const Field &f : std::as_const(m_fields)) assigned << ColumnSql(f.column) + QLatin1Char('=') + QuotedText(f.edit->text());
-        write = [&db, assigned, old] {
-            executeOnRow(db, QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
+        write = [this, &db, &next, assigned, old, name] {
+            executeOnRow(db, m_loadedClient.stamp(),
+                         QStringLiteral("UPDATE BUSINESS SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(old)));
+            next = m_loadedClient.stamp().reread(db, {name});
         };
     } else {
         write = [&] {
@@ -355,17 +370,23 @@ void TFmBusiness::save(bool modify)
             const DbRows largest = db.query(largestSerialSql(QStringLiteral("Business"), QStringLiteral("CustNo"), QStringLiteral("CustID"), day));
             custNo = nextDailySerial(day, largest.text(0, QStringLiteral("CUSTID")));
             QStringList columns{QStringLiteral("CUSTNO")}, values{QuotedText(custNo)};
+            insertedColumns = columns;
+            insertedValues = {custNo};
             for (const Field &f : std::as_const(m_fields)) {
                 columns << ColumnSql(f.column);
                 values << QuotedText(f.edit->text());
+                insertedColumns << ColumnSql(f.column);
+                insertedValues << TrimText(f.edit->text());
             }
             db.execute(QStringLiteral("INSERT INTO BUSINESS (%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+            next = RowStamp(QStringLiteral("BUSINESS"), {QStringLiteral("CARNO")},
+                            db.query(QStringLiteral("select * from Business where CarNo=?"), {name}), 0, stampColumns());
         };
     }
-    // A new client whose commit answer was lost is there when its serial is.
-    const auto wasWritten = [&db, &custNo, &name, modify] {
-        return !modify && !custNo.isEmpty()
-               && !db.query(QStringLiteral("Select CustNo From Business Where CustNo=%1 and CarNo=%2").arg(QuotedText(custNo), QuotedText(name))).isEmpty();
+    // A new client whose commit answer was lost is there when a row holds
+    // its serial and every value the insert wrote.
+    const auto wasWritten = [&] {
+        return !modify && !custNo.isEmpty() && storedAsWritten(db, QStringLiteral("BUSINESS"), insertedColumns, insertedValues);
     };
     const WriteResult written = writeInTransaction(db, write, nullptr, wasWritten);
     if (written == WriteResult::Uncertain) {
@@ -386,6 +407,20 @@ void TFmBusiness::save(bool modify)
         clearCard();
         return;
     }
+    if (written == WriteResult::RowChanged) {
+        const QString loaded = m_loadedName;
+        if (m_loadedClient.showChanged(this, m_ctx.prompt, [&] {
+                reload();
+                int r = -1;
+                for (int i = 0; i < m_model->rowCount() && r < 0; ++i)
+                    if (m_model->text(i, QStringLiteral("CARNO")) == loaded) r = i;
+                if (r >= 0) loadClient(r);
+                else clearCard();
+            })
+            && m_edits)
+            m_edits->markEdited();
+        return;
+    }
     if (!duplicate.isEmpty()) {
         m_ctx.prompt.message(QStringLiteral("동일한 거래처명이 이미 등록되어 있습니다.\n\n거래처명:") + duplicate);
         return;
@@ -393,6 +428,7 @@ void TFmBusiness::save(bool modify)
     QString shown = custNo;
     CodeEdit->setText(shown.remove(QLatin1Char('-')));
     m_loadedName = name;
+    m_loadedClient.saved(this, next);
     if (modifiedRow >= 0 && !custNo.isEmpty()) {
         try {
             const DbRows fresh = db.query(QStringLiteral("select * from Business where CustNo=?"), {custNo});
@@ -420,9 +456,19 @@ void TFmBusiness::deleteClient()
     const QString next = row + 1 < m_model->rowCount() ? m_model->text(row + 1, QStringLiteral("CUSTNO"))
                                                        : (row > 0 ? m_model->text(row - 1, QStringLiteral("CUSTNO")) : QString());
     DbConnection &db = m_ctx.dm.AdoConnR;
+    const RowStamp listed(QStringLiteral("BUSINESS"), {QStringLiteral("CARNO")}, m_model->rows(), row, stampColumns());
     const WriteResult written = writeInTransaction(db, [&] {
-        executeOnRow(db, QStringLiteral("DELETE FROM BUSINESS WHERE CARNO=%1").arg(QuotedText(name)));
+        executeOnRow(db, listed, QStringLiteral("DELETE FROM BUSINESS WHERE CARNO=%1").arg(QuotedText(name)));
     });
+    if (written == WriteResult::RowChanged) {
+        // Nothing deleted: the card shows the client as it is stored now.
+        m_ctx.prompt.message(rowChangedReloadedMessage());
+        reload();
+        if (!wholeList()) return;
+        const int r = m_model->find(QStringLiteral("CARNO"), name);
+        if (r >= 0) loadClient(r);
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         return;

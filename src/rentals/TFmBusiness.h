@@ -2,6 +2,7 @@
 
 #include "services/Refreshable.h"
 #include "ui/EditWatch.h"
+#include "ui/LoadedRow.h"
 
 #include "services/RegisterField.h"
 #include "services/ScreenContext.h"
@@ -75,6 +76,8 @@ private:
     QLineEdit *CodeEdit;
     QLineEdit *EdSearUpChe;
     RowsModel *m_model;
+    LoadedRow m_loadedClient; // the client in the card, as loaded
+    QStringList stampColumns() const;
     DataGrid *GridUpChe;
     QList<QLabel *> m_previews;
     QStringList m_previewFiles;

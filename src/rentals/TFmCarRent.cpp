@@ -1,4 +1,6 @@
 #include "TFmCarRent.h"
+
+#include "data/RowStamp.h"
 #include "ui/Widgets.h"
 
 #include "ContractCard.h"
@@ -15,6 +17,7 @@
 #include "ui/Inputs.h"
 #include "ui/KeyNav.h"
 #include "data/NumberFormat.h"
+#include "ui/Messages.h"
 #include "ui/Prompt.h"
 #include "ui/RowsModel.h"
 #include "services/LoginState.h"
@@ -290,6 +293,14 @@ void TFmCarRent::save(bool modify)
         m_card->clear();
         return;
     }
+    if (result == ContractCard::Result::RowChanged) {
+        // The card shows the stored contract; the list follows it.
+        const QString seq = m_card->seqNo;
+        readList(car, false);
+        const int r = seq.isEmpty() ? -1 : QyCarFix->find(QStringLiteral("SEQNO"), seq);
+        if (r >= 0) GridCarFix->setCurrentRowIndex(r);
+        return;
+    }
     if (result != ContractCard::Result::Saved) return;
     readList(car, false);
     const int r = QyCarFix->find(QStringLiteral("SEQNO"), QString::number(saved));
@@ -310,9 +321,20 @@ void TFmCarRent::deleteContract()
     }
     const int row = GridCarFix->currentRowIndex() >= 0 ? GridCarFix->currentRowIndex() : 0;
     DbConnection &db = m_ctx.dm.AdoConnR;
+    const QString seq = QyCarFix->text(row, QStringLiteral("SEQNO"));
+    const RowStamp shown(QStringLiteral("CARRENT"), {QStringLiteral("SEQNO")}, QyCarFix->rows(), row);
     const WriteResult written = writeInTransaction(db, [&] {
-        db.execute(QStringLiteral("delete from CarRent where SEQNO=") + QuotedText(QyCarFix->text(row, QStringLiteral("SEQNO"))));
+        executeOnRow(db, shown, QStringLiteral("delete from CarRent where SEQNO=") + QuotedText(seq));
     });
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        // Changed or deleted elsewhere: nothing deleted; the list and the card show what is stored.
+        m_ctx.prompt.message(written == WriteResult::RowChanged ? rowChangedReloadedMessage() : rowChangedElsewhereMessage());
+        readList(m_listCar, false);
+        const int r = QyCarFix->find(QStringLiteral("SEQNO"), seq);
+        if (r >= 0) selectRow(r);
+        else m_card->clear();
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         search();

@@ -16,6 +16,8 @@ public:
     explicit EditWatch(QWidget *screen);
     bool edited() const { return m_edited; }
     void reset() { m_edited = false; }
+    // The screen holds input the user typed that is not stored (put back after a reload).
+    void markEdited() { m_edited = true; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -12,6 +12,13 @@ inline QString rowChangedElsewhereMessage()
                           "화면을 최근 자료로 갱신 하겠습니다.");
 }
 
+// A modify or delete refused because another seat changed the row since the
+// screen loaded it; the screen then shows the stored row.
+inline QString rowChangedReloadedMessage()
+{
+    return QStringLiteral("다른 PC에서 이 자료가 바뀌었습니다. 바뀐 자료를 다시 불러왔으니 확인한 뒤 저장하세요.");
+}
+
 // A modify with nothing loaded into the inputs.
 inline QString chooseRowFirstMessage()
 {

@@ -1,4 +1,5 @@
 #include "TFmID.h"
+#include "ui/Messages.h"
 #include "ui/Widgets.h"
 
 #include "services/LoginState.h"
@@ -210,6 +211,9 @@ void TFmID::selectRow(int row)
         setGrade(gubun);
     else
         setGrade(LoginState::gradeC());
+    m_loaded.loaded(this, RowStamp(QStringLiteral("USERID"), {QStringLiteral("ID")}, m_model->rows(), row,
+                                   {QStringLiteral("PASS"), QStringLiteral("USERNAME"), QStringLiteral("DEPARTMENT"), QStringLiteral("GUBUN"),
+                                    QStringLiteral("HIMASTER")}));
 }
 
 void TFmID::clearInputs()
@@ -330,8 +334,17 @@ void TFmID::save(bool modify)
     const QString values[] = {QuotedText(id), QuotedText(pass1), QuotedText(Ed_UserName->text()),
                               QuotedText(CBox_DePartMent->currentText()), QuotedText(grade),
                               QuotedText(top ? QStringLiteral("ADMIN") : QString())};
+    // The account changed is the one loaded into the inputs, as loaded; with
+    // none loaded, the list's current row as the list shows it.
+    const QString loadedId = m_loaded.isSet() ? m_loaded.stamp().keyValues().value(0).toString().trimmed() : QString();
+    const RowStamp stamp = m_loaded.isSet() && loadedId == m_model->text(row, QStringLiteral("ID")).trimmed()
+                               ? m_loaded.stamp()
+                               : RowStamp(QStringLiteral("USERID"), {QStringLiteral("ID")}, m_model->rows(), row,
+                                          {QStringLiteral("PASS"), QStringLiteral("USERNAME"), QStringLiteral("DEPARTMENT"),
+                                           QStringLiteral("GUBUN"), QStringLiteral("HIMASTER")});
     const WriteResult written = writeInTransaction(m_db, [&] {
         if (modify) {
+            stamp.verify(m_db);
             m_db.execute(QStringLiteral("UPDATE USERID SET ID=%1, PASS=%2, USERNAME=%3, DEPARTMENT=%4, GUBUN=%5, "
                                         "HIMASTER=%6 WHERE ID=%7")
                              .arg(values[0], values[1], values[2], values[3], values[4], values[5],
@@ -345,6 +358,16 @@ void TFmID::save(bool modify)
     if (written == WriteResult::ConnectionLost) {
         // Not a duplicate: what was typed stays for the next try.
         m_prompt.message(kNetworkLost);
+        return;
+    }
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        const QString was = m_model->text(row, QStringLiteral("ID")).trimmed();
+        m_loaded.showChanged(this, m_prompt, [&] {
+            reload();
+            const int r = m_model->find(QStringLiteral("ID"), was);
+            if (r >= 0) selectRow(r);
+            else m_loaded.clear();
+        });
         return;
     }
     if (written != WriteResult::Written) {
@@ -395,9 +418,21 @@ void TFmID::deleteCurrent()
         return;
     }
     QString error;
-    if (writeInTransaction(m_db, [&] {
-            m_db.execute(QStringLiteral("DELETE FROM USERID WHERE ID=%1").arg(QuotedText(m_model->text(row, QStringLiteral("ID")))));
-        }, &error) != WriteResult::Written) {
+    const RowStamp listed(QStringLiteral("USERID"), {QStringLiteral("ID")}, m_model->rows(), row,
+                          {QStringLiteral("PASS"), QStringLiteral("USERNAME"), QStringLiteral("DEPARTMENT"), QStringLiteral("GUBUN"),
+                           QStringLiteral("HIMASTER")});
+    const WriteResult deleted = writeInTransaction(m_db, [&] {
+        executeOnRow(m_db, listed, QStringLiteral("DELETE FROM USERID WHERE ID=%1").arg(QuotedText(m_model->text(row, QStringLiteral("ID")))));
+    }, &error);
+    if (deleted == WriteResult::RowChanged || deleted == WriteResult::RowGone) {
+        // Nothing deleted: the list shows the accounts as they are now.
+        m_prompt.message(deleted == WriteResult::RowChanged ? rowChangedReloadedMessage() : rowChangedElsewhereMessage());
+        reload();
+        const int r = m_model->find(QStringLiteral("ID"), id);
+        if (r >= 0) selectRow(r);
+        return;
+    }
+    if (deleted != WriteResult::Written) {
         m_prompt.message(error + QStringLiteral("\n\n자료를 삭제할 수 없습니다. 다시 시도해 보세요."));
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/LoadedRow.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -57,6 +59,7 @@ private:
     RowsModel *m_model;
     KeyNav *m_nav;
     bool m_masked = true;
+    LoadedRow m_loaded; // the account in the inputs, as loaded
 };
 
 } // namespace dovra

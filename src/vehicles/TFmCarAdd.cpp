@@ -1,4 +1,5 @@
 #include "TFmCarAdd.h"
+#include "data/RowStamp.h"
 #include "VehicleRegister.h"
 #include "ui/Widgets.h"
 
@@ -313,6 +314,7 @@ bool TFmCarAdd::reload()
     m_pages->setCurrentIndex(0);
     CarNoBox->clear();
     m_loadedCarNo.clear();
+    m_loadedCar.clear();
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CeManageBi->setValue(Money());
     RgCarSaYong->buttons().first()->setChecked(true);
@@ -412,6 +414,14 @@ void TFmCarAdd::selectVehicle(int row)
     CeManageBi->setValue(valueMoney(QyCar->value(row, QStringLiteral("MANAGEBI"))));
     const QString sy = QyCar->text(row, QStringLiteral("CARSAYONG")).trimmed();
     RgCarSaYong->buttons()[sy.isEmpty() || sy == QStringLiteral("사용") ? 0 : 1]->setChecked(true);
+    m_loadedCar.loaded(this, RowStamp(QStringLiteral("CAR"), {QStringLiteral("CARNO")}, QyCar->rows(), row, stampColumns()));
+}
+
+QStringList TFmCarAdd::stampColumns() const
+{
+    QStringList columns;
+    for (const Field &f : std::as_const(m_fields)) columns << f.column;
+    return columns << QStringLiteral("MANAGEBI") << QStringLiteral("CARSAYONG");
 }
 
 QString TFmCarAdd::sayong() const
@@ -423,6 +433,7 @@ void TFmCarAdd::clearVehicle()
 {
     CarNoBox->clear();
     m_loadedCarNo.clear();
+    m_loadedCar.clear();
     for (const Field &f : std::as_const(m_fields)) f.edit->clear();
     CeManageBi->setValue(Money());
     RgCarSaYong->buttons().first()->setChecked(true);
@@ -461,21 +472,50 @@ void TFmCarAdd::saveVehicle(bool modify)
     columns << QStringLiteral("MANAGEBI") << QStringLiteral("CARSAYONG");
     values << AmountText(CeManageBi->value()) << QuotedText(sayong());
     for (int i = 0; i < columns.size(); ++i) assigned << columns[i] + QLatin1Char('=') + values[i];
+    // What an insert writes, as stored: a lost commit is recognised by all of it.
+    QVariantList stored;
+    for (const Field &f : std::as_const(m_fields)) stored << TrimText(f.edit->text());
+    stored << QVariant::fromValue(CeManageBi->value()) << sayong() << TrimText(m_ctx.login.UserNo);
     DbConnection &db = m_ctx.dm.AdoConnR;
+    RowStamp next;
     const WriteResult written = writeInTransaction(
         db,
         [&] {
             if (modify) {
-                executeOnRow(db, QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
+                executeOnRow(db, m_loadedCar.stamp(),
+                             QStringLiteral("UPDATE CAR SET %1 WHERE CARNO=%2").arg(assigned.join(QStringLiteral(", ")), QuotedText(original)));
+                next = m_loadedCar.stamp().reread(db, {carNo});
             } else {
                 db.execute(QStringLiteral("INSERT INTO CAR (%1, USERNO) VALUES (%2, %3)")
                                .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QuotedText(m_ctx.login.UserNo)));
+                next = RowStamp(QStringLiteral("CAR"), {QStringLiteral("CARNO")},
+                                db.query(QStringLiteral("Select * From Car Where CarNo=?"), {carNo}), 0, stampColumns());
             }
         },
         nullptr,
-        // A new vehicle whose commit answer was lost is there when its number is
-        // (the insert refuses a number that was there before).
-        [&] { return !modify && !db.query(QStringLiteral("select CarNo from Car where CarNo=%1").arg(QuotedText(carNo))).isEmpty(); });
+        // A new vehicle whose commit answer was lost is there when a row holds
+        // every value the insert wrote (another seat's vehicle of the same
+        // number differs in the rest, or the insert would have been refused).
+        [&] { return !modify && storedAsWritten(db, QStringLiteral("CAR"), columns + QStringList{QStringLiteral("USERNO")}, stored); });
+    if (written == WriteResult::RowChanged) {
+        if (m_loadedCar.showChanged(this, m_ctx.prompt, [&] {
+                try {
+                    QyCar->setRows(db.query(kCarList));
+                } catch (const DbError &) {
+                }
+                const int r = QyCar->find(QStringLiteral("CARNO"), original.trimmed());
+                if (r >= 0) {
+                    GridCar->setCurrentRowIndex(r);
+                    selectVehicle(r);
+                } else {
+                    showFirstOrEmpty(QString());
+                    clearVehicle();
+                }
+            })
+            && m_edits)
+            m_edits->markEdited();
+        return;
+    }
     if (written == WriteResult::Uncertain) {
         m_ctx.prompt.message(saveUncertainMessage());
         return;
@@ -509,6 +549,7 @@ void TFmCarAdd::saveVehicle(bool modify)
     for (int i = 0; i < m_fields.size(); ++i) m_fields[i].edit->setText(keep[i]);
     CeManageBi->setValue(fee);
     for (QAbstractButton *b : RgCarSaYong->buttons()) b->setChecked(b->text() == sy);
+    m_loadedCar.saved(this, next);
 }
 
 void TFmCarAdd::deleteVehicle()
@@ -531,9 +572,22 @@ void TFmCarAdd::deleteVehicle()
     const QString next = row + 1 < QyCar->rowCount() ? QyCar->text(row + 1, QStringLiteral("CARNO"))
                                                      : (row > 0 ? QyCar->text(row - 1, QStringLiteral("CARNO")) : QString());
     DbConnection &db = m_ctx.dm.AdoConnR;
+    const RowStamp shown(QStringLiteral("CAR"), {QStringLiteral("CARNO")}, QyCar->rows(), row, stampColumns());
     const WriteResult written = writeInTransaction(db, [&] {
-        db.execute(QStringLiteral("DELETE FROM CAR WHERE CARNO=%1").arg(QuotedText(car)));
+        executeOnRow(db, shown, QStringLiteral("DELETE FROM CAR WHERE CARNO=%1").arg(QuotedText(car)));
     });
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        // Nothing deleted: the list shows the vehicle as it is stored now.
+        m_ctx.prompt.message(written == WriteResult::RowChanged ? rowChangedReloadedMessage() : rowChangedElsewhereMessage());
+        try {
+            QyCar->setRows(db.query(kCarList));
+        } catch (const DbError &) {
+        }
+        const int r = QyCar->find(QStringLiteral("CARNO"), car);
+        showFirstOrEmpty(r >= 0 ? car : QString());
+        if (r >= 0) selectVehicle(r);
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 삭제해 주십시오."));
         reload();
@@ -560,11 +614,14 @@ void TFmCarAdd::selectPeriod(int row)
     DeStartDay->setDateText(QyCheck->text(row, QStringLiteral("STARTDAY")));
     DeEndDay->setDateText(QyCheck->text(row, QStringLiteral("ENDDAY")));
     EdCheck->setText(QyCheck->text(row, QStringLiteral("JANGSO")));
+    m_loadedCheck.loaded(this, RowStamp(QStringLiteral("CARCHECK"), {QStringLiteral("CARNO"), QStringLiteral("STARTDAY"), QStringLiteral("ENDDAY")},
+                                        QyCheck->rows(), row));
 }
 
 void TFmCarAdd::clearPeriodInputs()
 {
     m_loadedPeriod = {};
+    m_loadedCheck.clear();
     DeStartDay->clearDate();
     DeEndDay->clearDate();
     EdCheck->clear();
@@ -626,17 +683,32 @@ void TFmCarAdd::savePeriod(bool modify)
         m_ctx.prompt.message(QStringLiteral("자료를 저장 중 오류가 발생하였습니다."));
         return;
     }
+    RowStamp next;
     const WriteResult written = writeInTransaction(db, [&] {
         if (modify)
-            executeOnRow(db, QStringLiteral("UPDATE CarCheck SET CarNo=%1, StartDay=%2, EndDay=%3, JangSo=%4 WHERE CarNo=%1 and StartDay=%5 and EndDay=%6")
+            executeOnRow(db, m_loadedCheck.stamp(), QStringLiteral("UPDATE CarCheck SET CarNo=%1, StartDay=%2, EndDay=%3, JangSo=%4 WHERE CarNo=%1 and StartDay=%5 and EndDay=%6")
                            .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
                                 QuotedText(oldStart), QuotedText(oldEnd)));
         else
             db.execute(QStringLiteral("INSERT INTO CarCheck (SEQNO, CarNo, StartDay, EndDay, JangSo, USERNO) VALUES (7, %1, %2, %3, %4, %5)")
                            .arg(QuotedText(car), QuotedText(start), QuotedText(end), QuotedText(EdCheck->text()),
                                 QuotedText(m_ctx.login.UserNo)));
+        next = RowStamp(QStringLiteral("CARCHECK"), {QStringLiteral("CARNO"), QStringLiteral("STARTDAY"), QStringLiteral("ENDDAY")},
+                        db.query(QStringLiteral("Select * From CarCheck Where CarNo=? and StartDay=? and EndDay=?"), {car, start, end}), 0);
         reaimAlarms(db, m_ctx.prompt, car, AlarmKind::Inspection);
     });
+    if (written == WriteResult::RowChanged) {
+        const QString loadedStart = oldStart;
+        if (m_loadedCheck.showChanged(this, m_ctx.prompt, [&] {
+                loadPeriods();
+                const int r = QyCheck->find(QStringLiteral("STARTDAY"), loadedStart);
+                if (r >= 0) selectPeriod(r);
+                else clearPeriodInputs();
+            })
+            && m_edits)
+            m_edits->markEdited();
+        return;
+    }
     if (written == WriteResult::ConnectionLost) {
         m_ctx.prompt.message(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. \n\n네트웍을 확인하시고 ") + kReload
                              + QStringLiteral("을 눌러 재접속후 다시 시도하세요."));
@@ -656,6 +728,7 @@ void TFmCarAdd::savePeriod(bool modify)
     const int r = QyCheck->find(QStringLiteral("STARTDAY"), start);
     if (r >= 0) GridCheck->setCurrentRowIndex(r);
     m_loadedPeriod = {car, start, end};
+    m_loadedCheck.saved(this, next);
 }
 
 void TFmCarAdd::deletePeriod()
@@ -663,8 +736,10 @@ void TFmCarAdd::deletePeriod()
     if (!confirmDelete(m_ctx.prompt, m_listOpen, QyCheck->rowCount())) return;
     const int row = GridCheck->currentRowIndex() >= 0 ? GridCheck->currentRowIndex() : 0;
     DbConnection &db = m_ctx.dm.AdoConnR;
+    const RowStamp shown(QStringLiteral("CARCHECK"), {QStringLiteral("CARNO"), QStringLiteral("STARTDAY"), QStringLiteral("ENDDAY")},
+                         QyCheck->rows(), row);
     const WriteResult written = writeInTransaction(db, [&] {
-        db.execute(QStringLiteral("DELETE FROM CarCheck WHERE CarNo=%1 and StartDay=%2 and EndDay=%3")
+        executeOnRow(db, shown, QStringLiteral("DELETE FROM CarCheck WHERE CarNo=%1 and StartDay=%2 and EndDay=%3")
                        .arg(QuotedText(currentCarNo()), QuotedText(QyCheck->text(row, QStringLiteral("STARTDAY"))),
                             QuotedText(QyCheck->text(row, QStringLiteral("ENDDAY")))));
     });
@@ -675,6 +750,12 @@ void TFmCarAdd::deletePeriod()
     }
     if (written == WriteResult::Failed) {
         m_ctx.prompt.message(QStringLiteral("자료를 삭제시 오류가 발생하였습니다."));
+        return;
+    }
+    if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
+        m_ctx.prompt.message(written == WriteResult::RowChanged ? rowChangedReloadedMessage() : rowChangedElsewhereMessage());
+        loadPeriods();
+        clearPeriodInputs();
         return;
     }
     loadPeriods();

@@ -3,6 +3,7 @@
 #include "services/ScreenContext.h"
 #include "services/Refreshable.h"
 #include "ui/EditWatch.h"
+#include "ui/LoadedRow.h"
 #include "services/RegisterField.h"
 
 #include <QWidget>
@@ -98,6 +99,10 @@ private:
     // What the inputs hold: a modify writes these rows, never just the
     // list's current one. Empty when nothing is loaded.
     QString m_loadedCarNo;
+    // The columns the vehicle card writes: a change elsewhere to any of them stops its save.
+    QStringList stampColumns() const;
+    LoadedRow m_loadedCar;   // the vehicle in the inputs, as loaded
+    LoadedRow m_loadedCheck; // the inspection period in its inputs
     struct LoadedPeriod {
         QString carNo, start, end;
     } m_loadedPeriod;

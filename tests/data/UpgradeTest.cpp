@@ -57,7 +57,7 @@ TEST_F(OldDatabase, MainWindowAddsTheThreeColumnsOnceAndKeepsEveryRowByteForByte
         EXPECT_TRUE(Schema::columnExists(db(), QStringLiteral("CARRENT"), QLatin1String(c))) << c;
     EXPECT_FALSE(db().query(QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'CARRENT_ENTERN'")).isEmpty());
     // The three columns with their index, and a trigger posting each listed table's event.
-    const QStringList triggers = ddl().filter(QStringLiteral("CREATE TRIGGER DOVRA_EV_"));
+    const QStringList triggers = ddl().filter(QStringLiteral("CREATE OR ALTER TRIGGER DOVRA_EV_"));
     EXPECT_EQ(triggers.size(), DbEvents::tables().size());
     EXPECT_EQ(ddl().size() - triggers.size(), 4);
 
