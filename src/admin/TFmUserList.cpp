@@ -195,14 +195,16 @@ void TFmUserList::modify()
     if (!checkCompanyInputs(m_prompt, m_inputs)) return;
     const int row = m_grid->currentRowIndex();
     const QString target = row >= 0 ? m_model->text(row, QStringLiteral("SEQNO")) : serial;
+    const bool guarded = m_loaded.isSet() && m_loaded.stamp().keyValues().value(0).toString().trimmed() == target.trimmed();
+    RowStamp next;
     const WriteResult written = writeInTransaction(m_dm.AdoConnR, [&] {
         // The business as loaded into the inputs: another seat's change stops the save.
-        if (m_loaded.isSet() && m_loaded.stamp().keyValues().value(0).toString().trimmed() == target.trimmed())
-            m_loaded.stamp().verify(m_dm.AdoConnR);
+        if (guarded) m_loaded.stamp().verify(m_dm.AdoConnR);
         QStringList assigned;
         const QList<CompanyField> &fields = companyFields();
         for (int i = 0; i < fields.size(); ++i) assigned << fields[i].column + QLatin1Char('=') + QuotedTextAsTyped(companyInputText(m_inputs[i]));
         m_dm.AdoConnR.execute(QStringLiteral("UPDATE CARUSERLIST SET %1 WHERE SEQNO=%2").arg(assigned.join(QLatin1Char(',')), QuotedText(target)));
+        if (guarded) next = m_loaded.stamp().reread(m_dm.AdoConnR);
     });
     if (written == WriteResult::RowChanged || written == WriteResult::RowGone) {
         m_loaded.showChanged(this, m_prompt, [&] {
@@ -216,6 +218,7 @@ void TFmUserList::modify()
     if (reportSaveFailure(written)) return;
     reload();
     moveToSerial(target);
+    if (guarded) m_loaded.saved(this, next);
 }
 
 void TFmUserList::deleteCurrent()

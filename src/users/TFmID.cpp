@@ -224,6 +224,7 @@ void TFmID::clearInputs()
     Ed_UserName->clear();
     CBox_DePartMent->setCurrentText(QString());
     setGrade(LoginState::gradeB());
+    m_loaded.clear();
     Ed_Id->setFocus();
 }
 
