@@ -4,6 +4,7 @@
 #include "rentals/ContractCard.h"
 #include "rentals/TFmBusiness.h"
 #include "rentals/TFmCarRent.h"
+#include "vehicles/TFmCarAdd.h"
 #include "support/ScreenFixture.h"
 #include "ui/Inputs.h"
 #include "ui/RowsModel.h"
@@ -240,4 +241,89 @@ TEST_F(LostCommitAnswer, NewRowsAreFoundAndReportedSaved)
     armed = true;
     clients.save(false);
     EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("네트웍이 순간적으로 끊겼던것 같습니다. 다시 추가 혹은 수정해 주십시오.")));
+}
+
+// The commit's answer lost, and the save not stored after all, while another
+// seat stored a row that looks like it (same vehicle, days and amount, same
+// number or name): the save is reported not stored, and the card never takes
+// the other seat's row for its own.
+TEST_F(LostCommitAnswer, AnotherSeatsLookAlikeIsNotTakenForTheSave)
+{
+    struct Case {
+        const char *name;
+        QString lookAlike; // run as the answer is lost: ours gone, the other seat's there
+        std::function<void()> save;
+        QString otherRowStays;
+    };
+    TFmCarRent rentals(context());
+    TFmCarAdd vehicles(context());
+    TFmBusiness clients(context());
+    TFmBoHeom insurance(context());
+    const QList<Case> cases = {
+        {"contract",
+         QStringLiteral("EXECUTE BLOCK AS BEGIN DELETE FROM CARRENT; INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, CARNAME, DEPOSIKEUM, PAYKEUM, "
+                        "ENTERNAME, BIGO, EXPCHK) VALUES ('2024-03-01', '2024-03-31', '서울1가1', '굴삭기', 0, 0, '대성중기', '', 0); END"),
+         [&] {
+             field(&rentals, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+             rentals.search();
+             rentals.card()->DeStartDay->setDateText(QStringLiteral("2024-03-01"));
+             rentals.card()->DeEndDay->setDateText(QStringLiteral("2024-03-31"));
+             rentals.save(false);
+             // The card holds no contract it did not store.
+             EXPECT_TRUE(rentals.card()->seqNo.isEmpty()) << rentals.card()->seqNo.toStdString();
+         },
+         QStringLiteral("SELECT COUNT(*) FROM CARRENT WHERE ENTERNAME='대성중기'")},
+        {"vehicle",
+         QStringLiteral("EXECUTE BLOCK AS BEGIN DELETE FROM CAR WHERE CARNO='경기9가9'; "
+                        "INSERT INTO CAR (CARNO, BOSS) VALUES ('경기9가9', '이사장'); END"),
+         [&] {
+             vehicles.reload();
+             vehicles.clearVehicle();
+             field(&vehicles, "EdCarNo")->setText(QStringLiteral("경기9가9"));
+             field(&vehicles, "edBoss")->setText(QStringLiteral("김사장"));
+             vehicles.saveVehicle(false);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM CAR WHERE CARNO='경기9가9' AND BOSS='이사장'")},
+        {"client",
+         QStringLiteral("EXECUTE BLOCK AS DECLARE C VARCHAR(30); BEGIN SELECT CUSTNO FROM BUSINESS WHERE CARNO='한빛건설' INTO :C; "
+                        "DELETE FROM BUSINESS; INSERT INTO BUSINESS (CARNO, CUSTNO, TEL) VALUES ('한빛건설', :C, '031-999'); END"),
+         [&] {
+             field(&clients, "KeraeEdit")->setText(QStringLiteral("한빛건설"));
+             field(&clients, "EdOfficeTel")->setText(QStringLiteral("02-111"));
+             clients.save(false);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM BUSINESS WHERE TEL='031-999'")},
+        {"insurance contract",
+         QStringLiteral("EXECUTE BLOCK AS DECLARE N INTEGER; BEGIN SELECT MAX(ADDNO) FROM BOHEOM INTO :N; DELETE FROM NABBUKEUM; DELETE FROM BOHEOM; "
+                        "INSERT INTO BOHEOM (ADDNO, CARNO, GYEYAKDATE, INSUCOMPANY) VALUES (:N, '서울1가1', '2024-03-01', '동부화재'); END"),
+         [&] {
+             field(&insurance, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+             field<DateEdit>(&insurance, "DeGyeYakDate")->setDateText(QStringLiteral("2024-03-01"));
+             insurance.search();
+             field(&insurance, "EdInSuCompany")->setText(QStringLiteral("한국화재"));
+             field<DateEdit>(&insurance, "DeGiGanDate1")->setDateText(QStringLiteral("2024-03-01"));
+             field<DateEdit>(&insurance, "DeGiGanDate2")->setDateText(QStringLiteral("2025-03-01"));
+             field<DateEdit>(&insurance, "DeNabBuDate")->setDateText(QStringLiteral("2024-03-01"));
+             insurance.save();
+             // The screen shows what is stored: the other seat's contract, as it is.
+             EXPECT_EQ(field(&insurance, "EdInSuCompany")->text(), QStringLiteral("동부화재"));
+         },
+         QStringLiteral("SELECT COUNT(*) FROM BOHEOM WHERE INSUCOMPANY='동부화재'")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().afterCommit = [this, sql = c.lookAlike] {
+            if (!armed) return;
+            armed = false;
+            db().execute(sql);
+            throw DbError(QStringLiteral("connection lost to database"), {}, true);
+        };
+        prompt.shown.clear();
+        armed = true;
+        c.save();
+        EXPECT_FALSE(armed);
+        ASSERT_EQ(prompt.texts().size(), 1) << prompt.texts().join('|').toStdString();
+        EXPECT_TRUE(prompt.texts().first().startsWith(QStringLiteral("네트웍이 순간적으로 끊"))) << prompt.texts().first().toStdString();
+        EXPECT_EQ(count(c.otherRowStays), 1);
+    }
 }
