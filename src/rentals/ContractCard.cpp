@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/SqlText.h"
+#include "RentalQueries.h"
 #include "data/RowStamp.h"
 #include "data/TDM.h"
 #include "ui/Inputs.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 namespace dovra {
 
@@ -174,10 +176,39 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
             || !checkBytes(prompt, EdEnterName, client, QStringLiteral("거래처"), 40) || !checkAmounts(prompt, {ceDeposikeum, cePayKeum}))
             return Result::Refused;
         const QString flag = NumberText(cbInsuChk->isChecked() ? 1 : 0);
-        db.startTransaction();
-        // The check and the write, one seat at a time: two seats never both
-        // find the end day free and both store it.
-        takeSaveTurn(db);
+        // Days another contract of the vehicle already holds are stored only
+        // when the user says so; asked before the transaction (nobody's save
+        // waits on the question), and again should another seat book the
+        // days meanwhile.
+        const qlonglong except = modify ? rowSeqNo : 0;
+        QSet<qlonglong> accepted;
+        // Overlaps not yet accepted; one ending the same day is left to the
+        // refusal below, which asks nothing.
+        auto unasked = [&](const QList<BookedDays> &booked) {
+            bool sameEnd = false, fresh = false;
+            for (const BookedDays &b : booked) {
+                sameEnd = sameEnd || b.endDay == end;
+                fresh = fresh || !accepted.contains(b.seqNo);
+            }
+            return fresh && !sameEnd;
+        };
+        auto ask = [&](const QList<BookedDays> &booked) {
+            if (!prompt.question(bookedDaysQuestion(booked), QStringLiteral("질문"), Prompt::Button::No)) return false;
+            for (const BookedDays &b : booked) accepted.insert(b.seqNo);
+            return true;
+        };
+        const QList<BookedDays> before = bookedDays(db, carNo, start, end, except);
+        if (unasked(before) && !ask(before)) return Result::Refused;
+        for (int round = 0;; ++round) {
+            db.startTransaction();
+            // The check and the write, one seat at a time: two seats never both
+            // find the end day free and both store it.
+            takeSaveTurn(db);
+            const QList<BookedDays> booked = bookedDays(db, carNo, start, end, except);
+            if (!unasked(booked)) break;
+            rollbackAfterError(db);
+            if (round >= 3 || !ask(booked)) return Result::Refused;
+        }
         bool clash = false;
         if (!modify) {
             clash = !db.query(QStringLiteral("select EndDay from CarRent where CarNo=%1 and EndDay=%2").arg(QuotedText(carNo), QuotedText(end))).isEmpty();

@@ -1,4 +1,5 @@
 #include "RentalPapers.h"
+#include "RentalQueries.h"
 
 #include "data/DbError.h"
 #include "data/SqlText.h"
@@ -169,6 +170,7 @@ std::function<void(TFmQuote &)> runQuoteDialog = [](TFmQuote &dialog) { dialog.e
 TFmQuote::TFmQuote(ScreenContext &ctx, const PaperContract &start, QWidget *parent)
     : F12Dialog(parent)
     , m_ctx(ctx)
+    , m_contract(start.seqNo.toLongLong())
 {
     setObjectName(QStringLiteral("TFmQuote"));
     setWindowTitle(QStringLiteral("견적서"));
@@ -251,6 +253,15 @@ bool TFmQuote::preview()
     offer.amount = CeAmount->value();
     offer.deposit = CeDeposit->value();
     offer.remark = EdRemark->text().trimmed();
+    // A quote for days the vehicle is already rented on is made, but not without a word.
+    if (!offer.carNo.isEmpty()) {
+        try {
+            const QList<BookedDays> booked = bookedDays(m_ctx.dm.AdoConnR, offer.carNo, offer.startDay, offer.endDay, m_contract);
+            if (!booked.isEmpty()) m_ctx.prompt.warning(bookedDaysText(booked) + QLatin1Char('.'));
+        } catch (const DbError &) {
+            // Without the database the quote is still made; the contract's save checks again.
+        }
+    }
     return printQuotePaper(m_ctx, offer, DeValid->hasValidDate() ? DeValid->date() : QDate());
 }
 

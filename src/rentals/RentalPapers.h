@@ -55,6 +55,7 @@ public:
 
 private:
     ScreenContext &m_ctx;
+    qlonglong m_contract = 0; // the stored contract the quote started from (its own days are no clash)
 };
 
 // The "서식 인쇄" button with its menu (계약서, 거래명세서, 월 거래명세서, 견적서).

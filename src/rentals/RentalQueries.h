@@ -1,10 +1,29 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace dovra {
 
+class DbConnection;
 struct LoginState;
+
+// A stored contract of a vehicle whose days touch a period.
+struct BookedDays {
+    qlonglong seqNo = 0;
+    QString client, startDay, endDay;
+};
+
+// The vehicle's contracts whose days overlap from..to (days as stored,
+// "YYYY-MM-DD"), but the contract exceptSeqNo (the one being changed; 0:
+// none). Throws DbError.
+QList<BookedDays> bookedDays(DbConnection &db, const QString &carNo, const QString &from, const QString &to, qlonglong exceptSeqNo = 0);
+
+// "이 기간에 이미 임대 중입니다: {거래처} {시작일}~{종료일}" with every
+// overlapping contract, one a line, at most five and then "외 N건".
+QString bookedDaysText(const QList<BookedDays> &booked);
+// The question before storing such a contract (default 아니오).
+QString bookedDaysQuestion(const QList<BookedDays> &booked);
 
 // The statements the rental screens, their prints and the start page share.
 

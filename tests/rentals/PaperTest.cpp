@@ -388,6 +388,8 @@ TEST_F(Papers, RentalCardMenuAndQuoteDialog)
 
     // The quote starts from what the card shows, unsaved changes included; nothing is stored.
     w.card()->cePayKeum->setText(QStringLiteral("2,200,000"));
+    // Days another contract of the vehicle holds are warned of (the quote's own contract is no clash).
+    contract(QStringLiteral("서울12가3456"), QStringLiteral("2026-12-15"), QStringLiteral("2026-12-18"), 0, 1, QStringLiteral("다른건설"));
     const qlonglong contracts = count(QStringLiteral("SELECT COUNT(*) FROM CARRENT"));
     runQuoteDialog = [&](TFmQuote &q) {
         EXPECT_EQ(q.EdClient->text(), QStringLiteral("㈜한빛건설"));
@@ -397,19 +399,24 @@ TEST_F(Papers, RentalCardMenuAndQuoteDialog)
         prompt.shown.clear();
         EXPECT_FALSE(q.preview());
         EXPECT_EQ(prompt.texts().value(0), QStringLiteral("임대종료일이 임대시작일보다 앞설 수 없습니다."));
+        q.DeEnd->setDateText(QStringLiteral("2026-12-14"));
+        prompt.shown.clear();
+        EXPECT_TRUE(q.preview());
+        EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join('|').toStdString();
         q.DeEnd->setDateText(QStringLiteral("2026-12-20"));
         q.DeValid->setDateText(QStringLiteral("2026-12-31"));
         EXPECT_TRUE(q.preview());
+        EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("이 기간에 이미 임대 중입니다: 다른건설 2026-12-15~2026-12-18.")));
     };
     action(QStringLiteral("견적서"))->trigger();
-    ASSERT_EQ(output.shown.size(), 4);
-    const QString quote = allText(output.shown.at(3));
+    ASSERT_EQ(output.shown.size(), 5);
+    const QString quote = allText(output.shown.at(4));
     for (const QString &want : {QStringLiteral("견 적 서"), QStringLiteral("㈜한빛건설 귀하"), QStringLiteral("금 이백이십만원정 (₩2,200,000)"),
                                 QStringLiteral("2026-12-01 ~ 2026-12-20"), QStringLiteral("0.6㎥"), QStringLiteral("2026년 12월 31일까지")})
         EXPECT_TRUE(quote.contains(want)) << want.toStdString() << "\n" << quote.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT")), contracts);
-    expectOnPaper(output.shown.at(3));
-    keepForALook(output.shown.at(3), "paper-quote");
+    expectOnPaper(output.shown.at(4));
+    keepForALook(output.shown.at(4), "paper-quote");
     askPaperMonth = defaultAsk;
     runQuoteDialog = defaultRun;
 }

@@ -530,3 +530,93 @@ TEST_F(Rentals, SavesElsewhereReachTheListsOrTheNotice)
     EXPECT_EQ(grid->rowsModel()->text(grid->currentRowIndex(), QStringLiteral("SEQNO")), current);
     EXPECT_EQ(list.sumPay(), QStringLiteral("1,500"));
 }
+
+namespace {
+// Answers 예 and, at the first question, lets another seat book the days.
+class BookingMeanwhile : public ScriptedPrompt {
+public:
+    std::function<void()> meanwhile;
+    bool question(const QString &text, const QString &caption, Button defaultButton) override
+    {
+        ScriptedPrompt::question(text, caption, defaultButton);
+        if (meanwhile) std::exchange(meanwhile, nullptr)();
+        return true;
+    }
+};
+} // namespace
+
+// Days another contract of the vehicle holds: the question names every such
+// contract (five at most, then how many more), 아니오 stores nothing, 예
+// stores it; the same end day is still refused without a question; a booking
+// another seat makes while the question is open is asked about too.
+TEST_F(Rentals, OverlappingDaysAreAskedAbout)
+{
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), 0, 100, QStringLiteral("한빛건설"));
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-03-10"), QStringLiteral("2024-03-20"), 0, 100, QString());
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29"), 0, 100, QStringLiteral("한빛건설"));
+    contract(QStringLiteral("경기2나2"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), 0, 100, QStringLiteral("한빛건설"));
+    TFmCarRent w(context());
+    edit(&w, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    w.search();
+    auto contracts = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM CARRENT WHERE CARNO='서울1가1'")); };
+
+    fill(w, QStringLiteral("2024-03-15"), QStringLiteral("2024-04-10"), QStringLiteral("O'Neil 건설"));
+    prompt.shown.clear();
+    w.save(false);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].kind, QStringLiteral("question"));
+    EXPECT_EQ(prompt.shown[0].caption, QStringLiteral("질문"));
+    EXPECT_EQ(prompt.shown[0].defaultButton, Prompt::Button::No);
+    EXPECT_EQ(prompt.shown[0].text, QStringLiteral("이 기간에 이미 임대 중입니다: 한빛건설 2024-03-01~2024-03-31\n"
+                                                   "(거래처 없음) 2024-03-10~2024-03-20. 그래도 저장하시겠습니까?"));
+    EXPECT_EQ(contracts(), 3);
+    prompt.shown.clear();
+    prompt.answers = {true};
+    w.save(false);
+    EXPECT_EQ(contracts(), 4);
+
+    // The same end day: refused as before, nothing asked.
+    fill(w, QStringLiteral("2024-03-25"), QStringLiteral("2024-03-31"));
+    prompt.shown.clear();
+    w.save(false);
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("동일한 임대종료일이 존재합니다.")));
+
+    // Modifying a contract does not ask about itself.
+    const int row = w.findChild<DataGrid *>(QStringLiteral("GridCarFix"))->rowsModel()->find(QStringLiteral("ENDDAY"), QStringLiteral("2024-02-29"));
+    w.selectRow(row);
+    w.card()->edBiGo->setText(QStringLiteral("연장"));
+    prompt.shown.clear();
+    w.save(true);
+    EXPECT_TRUE(prompt.shown.isEmpty()) << prompt.texts().join(QLatin1Char('|')).toStdString();
+
+    // Seven contracts on the days: five named, then how many more.
+    for (int i = 1; i <= 4; ++i)
+        contract(QStringLiteral("서울1가1"), QStringLiteral("2024-05-0%1").arg(i), QStringLiteral("2024-05-1%1").arg(i), 0, 1, QStringLiteral("한빛건설"));
+    fill(w, QStringLiteral("2024-03-01"), QStringLiteral("2024-05-30"));
+    prompt.shown.clear();
+    w.save(false);
+    ASSERT_EQ(prompt.shown.size(), 1);
+    EXPECT_EQ(prompt.shown[0].text.count(QLatin1Char('\n')), 5);
+    EXPECT_TRUE(prompt.shown[0].text.endsWith(QStringLiteral("\n외 2건. 그래도 저장하시겠습니까?"))) << prompt.shown[0].text.toStdString();
+}
+
+TEST_F(Rentals, ABookingMadeWhileTheQuestionIsOpenIsAskedAbout)
+{
+    contract(QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), 0, 100, QStringLiteral("한빛건설"));
+    auto other = install.makeDM();
+    BookingMeanwhile asking;
+    asking.meanwhile = [&] {
+        other->AdoConnR.execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM, ENTERNAME) "
+                                               "VALUES ('2024-03-20', '2024-03-22', '서울1가1', 0, 1, '대성중기')"));
+    };
+    ScreenContext ctx = context();
+    ScreenContext asked{ctx.dm, asking, ctx.login, ctx.reports, ctx.refreshOpenScreens, ctx.openFile, ctx.openScreen, ctx.findScreen};
+    TFmCarRent w(asked);
+    edit(&w, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    w.search();
+    fill(w, QStringLiteral("2024-03-15"), QStringLiteral("2024-04-10"));
+    w.save(false);
+    ASSERT_EQ(asking.shown.size(), 2) << asking.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asking.shown[1].text.contains(QStringLiteral("대성중기 2024-03-20~2024-03-22")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT")), 3);
+}
