@@ -125,11 +125,34 @@ BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from
     return layOutBoard(from, to, today, std::move(vehicles), std::move(bars), stays);
 }
 
-QList<BoardVehicle> freeVehicles(const BoardData &board)
+QStringList doubtfulVehicles(DbConnection &db, const BoardData &board)
+{
+    QSet<QString> listed;
+    for (const BoardVehicle &v : board.vehicles) listed.insert(v.carNo.trimmed());
+    QStringList out;
+    auto add = [&](const QString &carNo) {
+        const QString car = carNo.trimmed();
+        if (listed.contains(car) && !out.contains(car)) out << car;
+    };
+    // Days that are not of the stored form, or end before they start, on any day.
+    const DbRows odd = db.query(QStringLiteral("Select CarNo, StartDay, EndDay From CarRent Where StartDay is null or EndDay is null "
+                                               "or EndDay<StartDay or TRIM(StartDay) not like '____-__-__' or TRIM(EndDay) not like '____-__-__'"));
+    for (int r = 0; r < odd.size(); ++r) add(odd.text(r, QStringLiteral("CARNO")));
+    // Of the stored form but no day of the calendar ("2024-02-30"), in the period.
+    const DbRows near = db.query(QStringLiteral("Select CarNo, StartDay, EndDay From CarRent Where StartDay<=? and EndDay>=?"),
+                                 {board.to.toString(Qt::ISODate), board.from.toString(Qt::ISODate)});
+    for (int r = 0; r < near.size(); ++r) {
+        const QDate start = dayOf(near.text(r, QStringLiteral("STARTDAY"))), end = dayOf(near.text(r, QStringLiteral("ENDDAY")));
+        if (!start.isValid() || !end.isValid() || end < start) add(near.text(r, QStringLiteral("CARNO")));
+    }
+    return out;
+}
+
+QList<BoardVehicle> freeVehicles(const BoardData &board, const QStringList &doubtful)
 {
     QList<BoardVehicle> out;
     for (int v = 0; v < board.vehicles.size(); ++v) {
-        if (!board.vehicles[v].inUse) continue;
+        if (!board.vehicles[v].inUse || doubtful.contains(board.vehicles[v].carNo.trimmed())) continue;
         bool free = true;
         for (const BoardCell &c : board.cells[v]) free = free && c.free();
         if (free) out.append(board.vehicles[v]);

@@ -74,8 +74,14 @@ BoardData layOutBoard(const QDate &from, const QDate &to, const QDate &today, QL
 BoardData readBoard(DbConnection &db, const LoginState &login, const QDate &from, const QDate &to, const QDate &today,
                     const BoardFilter &filter, bool workshop);
 
-// The vehicles in use with no contract and no workshop stay on any day of the board's period.
-QList<BoardVehicle> freeVehicles(const BoardData &board);
+// The vehicles in use with no contract and no workshop stay on any day of
+// the board's period, but those in doubt (see doubtfulVehicles).
+QList<BoardVehicle> freeVehicles(const BoardData &board, const QStringList &doubtful = {});
+
+// The board's vehicles with a contract whose stored days cannot be read or
+// end before they start: nobody can tell when they are rented, so they are
+// never offered as free ("확인 필요"). Throws DbError.
+QStringList doubtfulVehicles(DbConnection &db, const BoardData &board);
 
 // What a cell says in the sheet and the print: the client, "겹침: A / B", "정비", or nothing.
 QString boardCellText(const BoardData &board, int vehicle, int day);

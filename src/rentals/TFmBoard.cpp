@@ -307,6 +307,12 @@ TFmFreeCars::TFmFreeCars(ScreenContext &ctx, const QDate &from, const QDate &to,
     layout->addLayout(top);
     layout->addWidget(new QLabel(QStringLiteral("선택 : 더블클릭, 엔터키 (임대 등록으로)")));
     layout->addWidget(m_grid, 1);
+    m_doubtful = new QLabel;
+    m_doubtful->setObjectName(QStringLiteral("LbDoubtful"));
+    m_doubtful->setWordWrap(true);
+    m_doubtful->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_doubtful->hide();
+    layout->addWidget(m_doubtful);
     resize(720, 460);
     auto *nav = new KeyNav(this);
     nav->setChain({DeFrom, DeTo, EdText});
@@ -344,13 +350,15 @@ bool TFmFreeCars::search()
         m_ctx.prompt.message(QStringLiteral("기간은 %1일까지 찾을 수 있습니다.").arg(kBoardMaxDays));
         return false;
     }
+    QStringList doubtful;
     try {
         BoardFilter filter;
         filter.text = EdText->text();
         filter.inUseOnly = true;
         const BoardData board = readBoard(m_ctx.dm.AdoConnR, m_ctx.login, DeFrom->date(), DeTo->date(), QDate::currentDate(), filter,
                                           Settings::carManage(m_ctx.dm));
-        m_found = freeVehicles(board);
+        doubtful = doubtfulVehicles(m_ctx.dm.AdoConnR, board);
+        m_found = freeVehicles(board, doubtful);
     } catch (const DbError &) {
         m_ctx.prompt.message(kNetwork);
         return false;
@@ -358,6 +366,8 @@ bool TFmFreeCars::search()
     DbRows rows(QStringList{QStringLiteral("CARNO"), QStringLiteral("CARNAME"), QStringLiteral("LOAD"), QStringLiteral("WORKSPOT")});
     for (const BoardVehicle &v : std::as_const(m_found)) rows.appendRow({v.carNo, v.name, v.load, v.workSpot});
     m_model->setRows(rows);
+    m_doubtful->setText(QStringLiteral("확인 필요 (임대 기간을 읽을 수 없는 계약이 있는 차량): ") + doubtful.join(QStringLiteral(", ")));
+    m_doubtful->setVisible(!doubtful.isEmpty());
     if (m_found.isEmpty()) {
         m_ctx.prompt.message(QStringLiteral("그 기간에 비어 있는 차량이 없습니다."));
         return true;

@@ -79,6 +79,7 @@ protected:
 private:
     ScreenContext &m_ctx;
     QList<BoardVehicle> m_found;
+    QLabel *m_doubtful; // the vehicles in doubt, listed apart
     RowsModel *m_model;
     DataGrid *m_grid;
 };

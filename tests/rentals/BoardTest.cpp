@@ -8,6 +8,7 @@
 #include "ui/Inputs.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -223,4 +224,30 @@ TEST_F(Board, PrintAndSheetShowTheBoard)
     // 2026-12-01 is day 12 of the period: column O.
     EXPECT_EQ(sheet.cells.value(QStringLiteral("O%1").arg(seoulRow)), QStringLiteral("한빛건설"));
     EXPECT_EQ(sheet.cells.value(QStringLiteral("N%1").arg(seoulRow)), QString());
+}
+
+// A contract whose days cannot be read (not a day of the calendar, not of the
+// stored form, or ending before it starts) puts its vehicle apart as "확인
+// 필요": never offered as free, whatever the period.
+TEST_F(Board, AVehicleWithUnreadableContractDaysIsNeverOfferedAsFree)
+{
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, CARSAYONG) VALUES ('대전1', '롤러', '사용')"));
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, CARSAYONG) VALUES ('대전2', '롤러', '사용')"));
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, CARSAYONG) VALUES ('대전3', '롤러', '사용')"));
+    db().execute(QStringLiteral("INSERT INTO CAR (CARNO, CARNAME, CARSAYONG) VALUES ('대전4', '롤러', '사용')"));
+    const QString contract = QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES (?, ?, ?, 0, 1)");
+    db().execute(contract, {QStringLiteral("2026-12-05"), QStringLiteral("2026-12-30"), QStringLiteral("대전1")}); // rented later: free
+    db().execute(contract, {QStringLiteral("2026-12-05"), QStringLiteral("2026-02-30"), QStringLiteral("대전2")}); // ends on no day
+    db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('2026-12-09', '2026-12-01', '대전3', 0, 1)"));
+    db().execute(QStringLiteral("INSERT INTO CARRENT (STARTDAY, ENDDAY, CARNO, DEPOSIKEUM, PAYKEUM) VALUES ('26.3.1', '2025-3-10', '대전4', 0, 1)"));
+    ScreenContext ctx = context();
+    TFmFreeCars f(ctx, d("2026-12-01"), d("2026-12-03"));
+    f.EdText->setText(QStringLiteral("대전"));
+    ASSERT_TRUE(f.search());
+    EXPECT_EQ(f.rowCount(), 1); // 대전1 alone: free on the 1st–3rd
+    auto *apart = f.findChild<QLabel *>(QStringLiteral("LbDoubtful"));
+    ASSERT_TRUE(apart);
+    EXPECT_FALSE(apart->isHidden());
+    for (const char *car : {"대전2", "대전3", "대전4"}) EXPECT_TRUE(apart->text().contains(QString::fromUtf8(car))) << car;
+    EXPECT_FALSE(apart->text().contains(QStringLiteral("대전1")));
 }
