@@ -108,10 +108,16 @@ int BackupTool::timeLimitFor(qint64 bytes)
     return int(std::min<qint64>(ms, 24LL * 3600 * 1000));
 }
 
+int BackupTool::backupTimeLimit(const QString &database) const
+{
+    // The size of a database the program reaches as a file, or the one the server told.
+    return timeLimitMs > 0 ? timeLimitMs : timeLimitFor(databaseBytes >= 0 ? databaseBytes : QFileInfo(database).size());
+}
+
 BackupTool::Result BackupTool::backup(const QString &database, const QString &file)
 {
-    // The size of a database the program reaches as a file; a server's is not known here.
-    return run({QStringLiteral("-b"), QStringLiteral("-v"), database}, file, QString(), QFileInfo(database).size());
+    return run({QStringLiteral("-b"), QStringLiteral("-v"), database}, file, QString(),
+               databaseBytes >= 0 ? databaseBytes : QFileInfo(database).size());
 }
 
 BackupTool::Result BackupTool::restore(const QString &file, const QString &databaseFile, const QString &connectionPrefix)

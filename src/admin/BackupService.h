@@ -64,7 +64,13 @@ public:
     // How long gbak may run before it is ended; 0: timeLimitFor the size of
     // what it reads (the database or the backup file).
     int timeLimitMs = 0;
+    // The size of the database a backup reads when the caller knows it (a
+    // server's database, which is no file here: the server tells its pages);
+    // -1: the size of the file.
+    qint64 databaseBytes = -1;
     static int timeLimitFor(qint64 bytes);
+    // The limit a backup of database runs under.
+    int backupTimeLimit(const QString &database) const;
 
 private:
     Result run(QStringList args, const QString &target, const QString &targetPrefix, qint64 inputBytes);

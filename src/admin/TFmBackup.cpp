@@ -316,8 +316,10 @@ bool TFmBackup::runBackup(const QString &file)
     const bool embedded = m_ctx.dm.ServerName().trimmed().isEmpty();
     setBusy(true);
     ProgressPanel panel(isVisible() ? this : parentWidget(), QStringLiteral("자료를 처리 하는중."), true);
-    if (embedded) m_ctx.dm.AdoConnR.disconnect();
     BackupTool gbak = tool(panel);
+    // A server's database is measured by the server: the time limit follows its size.
+    if (!embedded) gbak.databaseBytes = m_ctx.dm.databaseBytes();
+    if (embedded) m_ctx.dm.AdoConnR.disconnect();
     const BackupTool::Result result = gbak.backup(m_ctx.dm.connectionTarget().database, file);
     panel.hide();
     setBusy(false);

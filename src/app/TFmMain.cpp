@@ -181,10 +181,17 @@ TFmMain::TFmMain(TDM &dm, Prompt &prompt, std::optional<bool> columnsUpgraded, Q
     m_dm.AdoConnR.lostCommitWait.waiting = [this](bool on) {
         if (on) {
             QWidget *over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-            m_commitCheckPanel = new ProgressPanel(over, QStringLiteral("저장 결과 확인 중…"));
+            m_commitCheckPanel = new ProgressPanel(over, QStringLiteral("저장 결과 확인 중…"), true);
         } else {
             delete m_commitCheckPanel.data();
         }
+    };
+    // The window paints while the wait goes on; 취소 ends it (the save is
+    // then told as uncertain, never as not stored).
+    m_dm.AdoConnR.lostCommitWait.pause = [this] {
+        if (!m_commitCheckPanel) return false;
+        m_commitCheckPanel->keepAlive();
+        return m_commitCheckPanel && m_commitCheckPanel->cancelRequested();
     };
     // When a save could not be confirmed, every open list reads again once the server answers.
     connect(&m_dm, &TDM::connectionBack, this, &TFmMain::refreshAllOpenScreens);
@@ -258,6 +265,10 @@ TFmMain::~TFmMain()
 {
     qApp->removeEventFilter(this);
     m_dm.AdoConnR.dataWritten = nullptr;
+    // The connection outlives this window: nothing of it may point here.
+    m_dm.AdoConnR.lostCommitWait.waiting = nullptr;
+    m_dm.AdoConnR.lostCommitWait.pause = nullptr;
+    if (DbEvents *events = m_dm.events()) disconnect(events, nullptr, this, nullptr);
     // The child windows go while this window is still whole: their tabs and
     // the activation signals refer to it.
     disconnect(m_mdi, nullptr, this, nullptr);
@@ -492,8 +503,9 @@ void TFmMain::tablesChanged(const QStringList &changed)
     // once it is answered: its own save's message must not make the screen
     // take its own save for one made elsewhere. A list that is itself the
     // modal window is told at once.
+    // Nor is a save that waits for its lost commit: its connection is held.
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal && !dynamic_cast<LiveList *>(modal)) {
+    if ((modal && !dynamic_cast<LiveList *>(modal)) || m_dm.AdoConnR.held()) {
         if (!m_heldTimer) {
             m_heldTimer = new QTimer(this);
             m_heldTimer->setSingleShot(true);

@@ -22,6 +22,8 @@ class QToolBar;
 
 namespace dovra {
 
+class ProgressPanel;
+
 class Prompt;
 class ReportOutput;
 class StartPage;
@@ -144,7 +146,7 @@ private:
     QStringList m_heldTables;
     QTimer *m_heldTimer = nullptr;
     StartPage *m_startPage = nullptr;
-    QPointer<QWidget> m_commitCheckPanel;
+    QPointer<ProgressPanel> m_commitCheckPanel;
     QList<QAction *> m_cmActions;
     QMenu *m_expiryMenu = nullptr;
     QMap<QString, Screen> m_screens;

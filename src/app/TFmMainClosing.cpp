@@ -47,6 +47,8 @@ void TFmMain::startKeepAlive()
     m_keepAlive = new QTimer(this);
     m_keepAlive->setInterval(600000);
     connect(m_keepAlive, &QTimer::timeout, this, [this] {
+        // Not while a save waits for its lost commit: the next round does it.
+        if (m_dm.AdoConnR.held()) return;
         try {
             m_dm.AdoConnR.query(QStringLiteral("select comname from comuser"));
         } catch (const DbError &) {

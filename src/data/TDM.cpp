@@ -387,7 +387,7 @@ void TDM::watchForReturn(int everyMs)
     if (!m_returnWatch) {
         m_returnWatch = new QTimer(this);
         connect(m_returnWatch, &QTimer::timeout, this, [this] {
-            if (AdoConnR.inTransaction()) return;
+            if (AdoConnR.inTransaction() || AdoConnR.held()) return;
             if (checkConnection(1) == Probe::Failed) return;
             m_returnWatch->stop();
             emit connectionBack();
@@ -445,6 +445,16 @@ DbConnection::Target TDM::connectionTarget() const
         t.database = host + QStringLiteral("/3050:") + folder + QStringLiteral("mycar.fdb");
     }
     return t;
+}
+
+qint64 TDM::databaseBytes()
+{
+    try {
+        const DbRows r = AdoConnR.query(QStringLiteral("SELECT MON$PAGES * MON$PAGE_SIZE FROM MON$DATABASE"));
+        return r.isEmpty() ? -1 : valueInteger(r.value(0, 0));
+    } catch (const DbError &) {
+        return -1;
+    }
 }
 
 bool TDM::ServerPortOpen(const QString &host, int port, int waitMs)

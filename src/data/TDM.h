@@ -230,6 +230,11 @@ public:
     // The Firebird connection string for the current settings.
     DbConnection::Target connectionTarget() const;
 
+    // The database's size as its engine tells it (pages × page size); -1
+    // when it cannot be asked. A server's database is no file the program
+    // can measure.
+    qint64 databaseBytes();
+
     // Opens a TCP connection to host:port, waits at most waitMs, sends one
     // zero byte and closes: true when no socket error occurred.
     static bool ServerPortOpen(const QString &host, int port, int waitMs);

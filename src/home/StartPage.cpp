@@ -160,7 +160,7 @@ void StartPage::refresh()
     if (!m_login.LoggedIn) return;
     // Never inside another screen's open transaction (a question asked in
     // the middle of a save): later, when it is over.
-    if (m_dm.AdoConnR.inTransaction()) {
+    if (m_dm.AdoConnR.inTransaction() || m_dm.AdoConnR.held()) {
         m_soon->start();
         return;
     }

@@ -501,6 +501,11 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     m_refresh.setSingleShot(true);
     m_refresh.setInterval(400);
     connect(&m_refresh, &QTimer::timeout, this, [this] {
+        // A save waiting for its lost commit holds the connection: a moment later.
+        if (m_ctx.dm.AdoConnR.held()) {
+            m_refresh.start();
+            return;
+        }
         if (isVisible()) search();
     });
 

@@ -349,4 +349,25 @@ TEST(BackupToolLimits, TimeLimitAndCancelEndGbak)
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
     // The limit grows with the size of what gbak reads.
     EXPECT_LT(BackupTool::timeLimitFor(0), BackupTool::timeLimitFor(4LL * 1024 * 1024 * 1024));
+    // A server's database is no file here: its size is the one the server told.
+    BackupTool server(program);
+    EXPECT_EQ(server.backupTimeLimit(QStringLiteral("dbhost/3050:C:\\DOVRA\\DATA\\mycar.fdb")), BackupTool::timeLimitFor(0));
+    server.databaseBytes = 4LL * 1024 * 1024 * 1024;
+    EXPECT_EQ(server.backupTimeLimit(QStringLiteral("dbhost/3050:C:\\DOVRA\\DATA\\mycar.fdb")),
+              BackupTool::timeLimitFor(4LL * 1024 * 1024 * 1024));
+}
+
+// The engine tells the database's size, on a server too (pages × page size).
+TEST(BackupToolLimits, TheDatabaseTellsItsSize)
+{
+    test::TestInstall embedded;
+    auto dm = embedded.makeDM();
+    const qint64 file = QFileInfo(dm->connectionTarget().database).size();
+    EXPECT_GT(dm->databaseBytes(), 0);
+    EXPECT_LE(dm->databaseBytes(), file);
+    if (!test::serverTestsEnabled()) return;
+    ASSERT_TRUE(test::controlServer(QStringLiteral("start")));
+    test::TestInstall onServer(true);
+    auto server = onServer.makeDM();
+    EXPECT_GT(server->databaseBytes(), 100 * 1024);
 }

@@ -19,6 +19,8 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -379,4 +381,50 @@ TEST(MainWindowServer, ClosingOnTheServerPcMakesTheWeekdayAndMonthlyBackups)
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/요일/월요일/241230MYCAR.FBK")));
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/연도/2024/12월/241230MYCAR.FBK")));
     EXPECT_EQ(Settings::read(*dm, QStringLiteral("NEXT_BACKUP_DAY")), QStringLiteral("2025-01-01"));
+}
+
+// A save whose commit answer was lost waits for the server with the window
+// painting: meanwhile nothing else uses the connection (a statement is
+// refused, saves elsewhere are held until the wait ends), 취소 ends the wait
+// as uncertain, and the window, once gone, leaves nothing of it on the
+// connection.
+TEST_F(MainWindow, TheLostCommitWaitHoldsTheConnectionAndCanBeCancelled)
+{
+    auto m = make(QStringLiteral("NO"));
+    auto *screen = static_cast<DummyScreen *>(m->openChild(QStringLiteral("TFmCarAdd")));
+    DbConnection &db = dm->AdoConnR;
+    db.connect();
+    // Every new attachment is refused, as by a server that is away.
+    ASSERT_TRUE(IniFile(dm->NorviIniPath()).writeString(QStringLiteral("Norvi"), QStringLiteral("SERVERNAME"), QStringLiteral("127.0.0.2")));
+    db.lostCommitWait.boundMs = 60000;
+    db.lostCommitWait.retryMs = 200;
+    bool refused = false, heldMeanwhile = false;
+    QList<QStringList> toldMeanwhile;
+    QTimer::singleShot(600, [&] {
+        heldMeanwhile = db.held();
+        try {
+            db.query(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        } catch (const DbError &) {
+            refused = true;
+        }
+        m->tablesChanged({QStringLiteral("CAR")});
+        toldMeanwhile = screen->told;
+    });
+    QTimer::singleShot(1200, [&] {
+        for (QPushButton *b : m->findChildren<QPushButton *>(QStringLiteral("BtnCancelJob"))) b->click();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(findLostCommit(db, [] { return true; }), LostCommit::Uncertain);
+    EXPECT_LT(clock.elapsed(), 30000); // ended by 취소, not by the bound
+    EXPECT_TRUE(heldMeanwhile);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(toldMeanwhile.isEmpty());
+    EXPECT_FALSE(db.held());
+    QTRY_COMPARE_WITH_TIMEOUT(screen->told.size(), 1, 2000); // told once the wait is over
+    IniFile(dm->NorviIniPath()).writeString(QStringLiteral("Norvi"), QStringLiteral("SERVERNAME"), QString());
+
+    m.reset();
+    EXPECT_FALSE(db.lostCommitWait.waiting);
+    EXPECT_FALSE(db.lostCommitWait.pause);
 }

@@ -149,3 +149,18 @@ TEST(EventsServer, OwnSavesAreNotTakenForAnotherSeats)
     test::TestInstall install(true);
     ownSavesAreNotTold(install);
 }
+
+// The listener follows the connection's hooks: it goes while the connection
+// is still whole (it clears them as it goes).
+TEST(Events, TheListenerGoesBeforeTheConnection)
+{
+    test::TestInstall install;
+    auto dm = install.makeDM();
+    dm->AdoConnR.connect();
+    DbEvents *events = dm->startEvents();
+    QStringList order;
+    QObject::connect(events, &QObject::destroyed, [&] { order << QStringLiteral("listener"); });
+    QObject::connect(dm.get(), &QObject::destroyed, [&] { order << QStringLiteral("data module"); });
+    dm.reset();
+    EXPECT_EQ(order, QStringList({QStringLiteral("listener"), QStringLiteral("data module")}));
+}
