@@ -710,3 +710,30 @@ TEST_F(Insurance, SavesElsewhereReadAgainOrShowTheNotice)
     EXPECT_EQ(db().query(QStringLiteral("Select InSuUser From BoHeom")).text(0, QStringLiteral("INSUUSER")).trimmed(), QStringLiteral("kim"));
     EXPECT_EQ(field(&here, "EdInSuUser")->text().trimmed(), QStringLiteral("kim"));
 }
+
+// After a delete the screen holds no contract: a save told meanwhile (here:
+// another seat's, or one's own delete taken for one) must not read the
+// vehicle's other contract into it, and the new contract typed next is
+// stored exactly as typed.
+TEST_F(Insurance, AfterADeleteNothingIsReadIntoTheEmptiedScreen)
+{
+    db().execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, CARNO, GYEYAKDATE, INSUCOMPANY, TOTALCOIN) VALUES (1, '서울1가1', '2023-03-01', '동부화재', 850000)"));
+    db().execute(QStringLiteral("INSERT INTO BOHEOM (ADDNO, CARNO, GYEYAKDATE, INSUCOMPANY, TOTALCOIN) VALUES (2, '서울1가1', '2024-03-01', '한국화재', 600000)"));
+    TFmBoHeom w(context());
+    open(w, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"));
+    ASSERT_EQ(w.contractInWork(), 2);
+    prompt.answers = {true};
+    w.deleteContract();
+    ASSERT_EQ(w.contractInWork(), 0);
+    w.tablesChanged({QStringLiteral("BOHEOM"), QStringLiteral("NABBUKEUM")});
+    EXPECT_EQ(w.contractInWork(), 0);
+    EXPECT_TRUE(field(&w, "EdInSuCompany")->text().isEmpty());
+    EXPECT_TRUE(w.noticeShown()); // F5 reads, when the user wants it
+
+    date(&w, "DeGyeYakDate", QStringLiteral("2024-03-01"));
+    fillContract(w, 450000);
+    pay(w, QStringLiteral("2024-03-01"), 50000);
+    w.save();
+    EXPECT_EQ(won(db().query(QStringLiteral("SELECT TOTALCOIN FROM BOHEOM WHERE GYEYAKDATE='2024-03-01'")).value(0, 0)), QStringLiteral("450000"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BOHEOM")), 2) << prompt.texts().join('|').toStdString();
+}

@@ -620,3 +620,32 @@ TEST_F(Rentals, ABookingMadeWhileTheQuestionIsOpenIsAskedAbout)
     EXPECT_TRUE(asking.shown[1].text.contains(QStringLiteral("대성중기 2024-03-20~2024-03-22")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT")), 3);
 }
+
+// The listener at work under 임대 등록: the screen's own saves, whatever is
+// typed next, never raise "다른 PC에서 자료가 바뀌었습니다"; another seat's
+// save does.
+TEST_F(Rentals, OwnSavesAreNotAnnouncedAsAnotherPcs)
+{
+    Schema::ensureEventTriggers(db());
+    DbEvents listener(db());
+    listener.start();
+    TFmCarRent w(context());
+    QObject::connect(&listener, &DbEvents::changed, &w, [&w](const QStringList &tables) { w.tablesChanged(tables); });
+    QTest::qWait(200);
+    edit(&w, "EdCarNo")->setText(QStringLiteral("서울1가1"));
+    w.search();
+    fill(w, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+    w.save(false);
+    w.selectRow(0);
+    w.card()->edBiGo->setText(QStringLiteral("연장"));
+    w.save(true);
+    // Typing goes on: a read-again now would show the notice.
+    QTest::keyClicks(w.card()->edBiGo, QStringLiteral(" 2"));
+    QTest::qWait(1200);
+    EXPECT_FALSE(w.noticeShown());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CARRENT")), 1);
+
+    auto other = install.makeDM();
+    other->AdoConnR.execute(QStringLiteral("UPDATE CARRENT SET PAYKEUM=480000"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.noticeShown(); }, 3000));
+}
