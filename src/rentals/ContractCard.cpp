@@ -252,6 +252,8 @@ ContractCard::Result ContractCard::save(const QString &carNo, const QString &car
         committing = true;
         db.commit();
         m_loaded.saved(this, written);
+        // What the card shows is stored now: a save elsewhere may read it again.
+        m_edits->reset();
         return Result::Saved;
     } catch (const RowChangedError &) {
         if (!rollbackAfterError(db)) {

@@ -167,6 +167,14 @@ void TFmCarRent::search()
         return;
     }
     if (!readList(car)) return;
+    // The vehicle's name goes with each contract it saves: the searched
+    // vehicle brings its registered name (a number typed without the picker
+    // left the name box empty, and its contracts lost their vehicle name).
+    try {
+        const DbRows name = m_ctx.dm.AdoConnR.query(QStringLiteral("Select CarName From Car Where CarNo=?"), {car});
+        if (!name.isEmpty()) edCarName->setText(name.text(0, QStringLiteral("CARNAME")).trimmed());
+    } catch (const DbError &) {
+    }
     m_card->clear();
     m_card->DeStartDay->setFocus();
 }

@@ -103,10 +103,11 @@ bool LoadedRow::showChanged(QWidget *card, Prompt &prompt, const std::function<v
 {
     const InputSnapshot typed = InputSnapshot::of(card);
     const InputSnapshot shownThen = m_shown;
-    prompt.message(rowChangedReloadedMessage());
+    // The stored row shows before the message says so.
     if (reload) reload();
-    if (!m_stamp.isSet()) return false; // gone: nothing to put typing back into
-    return InputSnapshot::keepTyped(shownThen, typed);
+    const bool kept = m_stamp.isSet() && InputSnapshot::keepTyped(shownThen, typed); // gone: nothing to put typing back into
+    prompt.message(rowChangedReloadedMessage());
+    return kept;
 }
 
 } // namespace dovra

@@ -46,11 +46,11 @@ public:
     // and the inputs as they show now.
     void saved(QWidget *card, RowStamp stamp);
 
-    // The save was refused because the row changed elsewhere: tells the
-    // user, lets reload fill the card from the stored row (reload calls
-    // loaded() again, or clear() when the row is gone), then puts back what
-    // the user had typed where the stored row kept what was loaded. True
-    // when some typing was put back (the card then holds unsaved input).
+    // The save was refused because the row changed elsewhere: lets reload
+    // fill the card from the stored row (reload calls loaded() again, or
+    // clear() when the row is gone), puts back what the user had typed where
+    // the stored row kept what was loaded, then tells the user. True when
+    // some typing was put back (the card then holds unsaved input).
     bool showChanged(QWidget *card, Prompt &prompt, const std::function<void()> &reload);
 
 private:

@@ -574,6 +574,8 @@ TEST_F(Rentals, OverlappingDaysAreAskedAbout)
     prompt.answers = {true};
     w.save(false);
     EXPECT_EQ(contracts(), 4);
+    // The number typed and searched: the contract carries the vehicle's registered name.
+    EXPECT_EQ(text(QStringLiteral("SELECT CARNAME FROM CARRENT WHERE STARTDAY='2024-03-15'")), QStringLiteral("굴삭기"));
 
     // The same end day: refused as before, nothing asked.
     fill(w, QStringLiteral("2024-03-25"), QStringLiteral("2024-03-31"));
