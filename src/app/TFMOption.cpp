@@ -6,7 +6,7 @@
 #include "ui/Prompt.h"
 #include "ui/Widgets.h"
 
-#include "rentals/RentalDocuments.h"
+#include "papers/RentalDocuments.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

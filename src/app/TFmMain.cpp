@@ -16,7 +16,7 @@
 #include "admin/TFmUser.h"
 #include "reports/ReportOutput.h"
 #include "home/StartPage.h"
-#include "rentals/TFmBoard.h"
+#include "board/TFmBoard.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -6,7 +6,7 @@
 #include "data/DbRows.h"
 #include "data/NumberFormat.h"
 #include "data/TDM.h"
-#include "rentals/RentalBoard.h"
+#include "board/RentalBoard.h"
 #include "rentals/RentalQueries.h"
 #include "services/LoginState.h"
 #include "ui/Inputs.h"

@@ -8,7 +8,7 @@
 #include "data/SqlText.h"
 #include "data/TDM.h"
 #include "reports/SheetExport.h"
-#include "rentals/ClientRegister.h"
+#include "clients/ClientRegister.h"
 #include "services/LoginState.h"
 #include "ui/Inputs.h"
 #include "vehicles/VehicleRegister.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RentalDocuments.h"
+#include "papers/RentalDocuments.h"
 #include "ui/EditWatch.h"
 #include "ui/LoadedRow.h"
 #include "services/ScreenContext.h"

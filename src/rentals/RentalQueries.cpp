@@ -1,5 +1,6 @@
 #include "RentalQueries.h"
 
+#include "data/DbError.h"
 #include "data/DbRows.h"
 #include "data/TDM.h"
 
@@ -43,6 +44,16 @@ QString bookedDaysText(const QList<BookedDays> &booked)
     }
     if (booked.size() > 5) lines << QStringLiteral("외 %1건").arg(booked.size() - 5);
     return QStringLiteral("이 기간에 이미 임대 중입니다: ") + lines.join(QLatin1Char('\n'));
+}
+
+QString bookedDaysWarning(DbConnection &db, const QString &carNo, const QString &from, const QString &to, qlonglong exceptSeqNo)
+{
+    try {
+        const QList<BookedDays> booked = bookedDays(db, carNo, from, to, exceptSeqNo);
+        return booked.isEmpty() ? QString() : bookedDaysText(booked) + QLatin1Char('.');
+    } catch (const DbError &) {
+        return QString();
+    }
 }
 
 QString bookedDaysQuestion(const QList<BookedDays> &booked)

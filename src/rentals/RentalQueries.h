@@ -24,6 +24,9 @@ QList<BookedDays> bookedDays(DbConnection &db, const QString &carNo, const QStri
 QString bookedDaysText(const QList<BookedDays> &booked);
 // The question before storing such a contract (default 아니오).
 QString bookedDaysQuestion(const QList<BookedDays> &booked);
+// The warning a quote for those days shows ("" when none, or when the
+// database cannot tell: the contract's save checks again).
+QString bookedDaysWarning(DbConnection &db, const QString &carNo, const QString &from, const QString &to, qlonglong exceptSeqNo);
 
 // The statements the rental screens, their prints and the start page share.
 

@@ -4,7 +4,8 @@
 #include "ui/Widgets.h"
 
 #include "ContractCard.h"
-#include "RentalPapers.h"
+#include "RentalQueries.h"
+#include "papers/RentalPapers.h"
 #include "RentalLists.h"
 #include "VehiclePicker.h"
 #include "data/DbError.h"
@@ -102,7 +103,11 @@ TFmCarRent::TFmCarRent(ScreenContext context, QWidget *parent)
     if (upgraded && m_ctx.login.readOnlyB())
         for (QPushButton *b : {add, modify, del, clear}) b->setEnabled(false);
     auto *papers = makePapersButton(m_ctx, this, [this] {
-        return PaperSource{m_card->seqNo, m_card->shown(EdCarNo->text(), edCarName->text())};
+        ScreenContext *ctx = &m_ctx;
+        return PaperSource{m_card->seqNo, m_card->shown(EdCarNo->text(), edCarName->text()),
+                           [ctx](const PaperContract &offer, qlonglong except) {
+                               return bookedDaysWarning(ctx->dm.AdoConnR, offer.carNo, offer.startDay, offer.endDay, except);
+                           }};
     });
     auto *cardButtons = new QVBoxLayout;
     for (QPushButton *b : {add, modify, del, clear, papers}) cardButtons->addWidget(b);

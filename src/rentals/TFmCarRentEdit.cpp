@@ -1,7 +1,8 @@
 #include "TFmCarRentEdit.h"
 
 #include "ContractCard.h"
-#include "RentalPapers.h"
+#include "RentalQueries.h"
+#include "papers/RentalPapers.h"
 #include "data/DbError.h"
 #include "data/SqlText.h"
 #include "data/TDM.h"
@@ -44,7 +45,11 @@ TFmCarRentEdit::TFmCarRentEdit(ScreenContext &context, const QString &seqNo, QWi
     connect(save, &QPushButton::clicked, this, &TFmCarRentEdit::saveChanges);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *papers = makePapersButton(m_ctx, this, [this] {
-        return PaperSource{m_card->seqNo, m_card->shown(EdCarNo->text(), edCarName->text())};
+        ScreenContext *ctx = &m_ctx;
+        return PaperSource{m_card->seqNo, m_card->shown(EdCarNo->text(), edCarName->text()),
+                           [ctx](const PaperContract &offer, qlonglong except) {
+                               return bookedDaysWarning(ctx->dm.AdoConnR, offer.carNo, offer.startDay, offer.endDay, except);
+                           }};
     });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(papers);

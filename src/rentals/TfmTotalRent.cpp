@@ -1,5 +1,5 @@
 #include "TfmTotalRent.h"
-#include "RentalPapers.h"
+#include "papers/RentalPapers.h"
 #include "ui/Widgets.h"
 
 #include "RentalLists.h"

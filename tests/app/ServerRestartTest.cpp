@@ -2,7 +2,7 @@
 #include "data/DbError.h"
 #include "insurance/TFmBoHeom.h"
 #include "rentals/ContractCard.h"
-#include "rentals/TFmBusiness.h"
+#include "clients/TFmBusiness.h"
 #include "rentals/TFmCarRent.h"
 #include "vehicles/TFmCarAdd.h"
 #include "support/ScreenFixture.h"

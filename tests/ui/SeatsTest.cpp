@@ -7,7 +7,7 @@
 #include "costs/TFmCarOil.h"
 #include "costs/TFmOil.h"
 #include "insurance/TFmBoHeom.h"
-#include "rentals/TFmBusiness.h"
+#include "clients/TFmBusiness.h"
 #include "rentals/TFmCarRent.h"
 #include "support/ScreenFixture.h"
 #include "ui/DataGrid.h"

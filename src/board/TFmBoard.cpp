@@ -1,7 +1,7 @@
 #include "TFmBoard.h"
 
-#include "TFmCarRent.h"
-#include "TFmCarRentEdit.h"
+#include "rentals/TFmCarRent.h"
+#include "rentals/TFmCarRentEdit.h"
 #include "data/DbError.h"
 #include "data/TDM.h"
 #include "reports/ReportOutput.h"

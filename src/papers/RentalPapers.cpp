@@ -1,5 +1,4 @@
 #include "RentalPapers.h"
-#include "RentalQueries.h"
 
 #include "data/DbError.h"
 #include "data/SqlText.h"
@@ -254,13 +253,9 @@ bool TFmQuote::preview()
     offer.deposit = CeDeposit->value();
     offer.remark = EdRemark->text().trimmed();
     // A quote for days the vehicle is already rented on is made, but not without a word.
-    if (!offer.carNo.isEmpty()) {
-        try {
-            const QList<BookedDays> booked = bookedDays(m_ctx.dm.AdoConnR, offer.carNo, offer.startDay, offer.endDay, m_contract);
-            if (!booked.isEmpty()) m_ctx.prompt.warning(bookedDaysText(booked) + QLatin1Char('.'));
-        } catch (const DbError &) {
-            // Without the database the quote is still made; the contract's save checks again.
-        }
+    if (!offer.carNo.isEmpty() && bookedWarning) {
+        const QString warning = bookedWarning(offer, m_contract);
+        if (!warning.isEmpty()) m_ctx.prompt.warning(warning);
     }
     return printQuotePaper(m_ctx, offer, DeValid->hasValidDate() ? DeValid->date() : QDate());
 }
@@ -285,7 +280,9 @@ QPushButton *makePapersButton(ScreenContext &ctx, QWidget *parent, std::function
         printClientStatement(*c, s.shown.client, month);
     });
     menu->addAction(QStringLiteral("견적서(&4)"), button, [c, source, parent] {
-        TFmQuote dialog(*c, source().shown, parent);
+        const PaperSource s = source();
+        TFmQuote dialog(*c, s.shown, parent);
+        dialog.bookedWarning = s.bookedWarning;
         runQuoteDialog(dialog);
     });
     QObject::connect(button, &QPushButton::clicked, button, [button, menu] {

@@ -21,6 +21,10 @@ class MoneyEdit;
 struct PaperSource {
     QString seqNo;
     PaperContract shown;
+    // The days the offer's vehicle is already rented on, as a warning ("" when
+    // none); the quote shows it. Given by the rental screens, which know the
+    // bookings (except: the contract the quote started from).
+    std::function<QString(const PaperContract &offer, qlonglong except)> bookedWarning;
 };
 
 // The printing of the papers: each gathers what it prints, tells the user
@@ -52,6 +56,8 @@ public:
     MoneyEdit *CeDeposit;
     DateEdit *DeValid;
     QLineEdit *EdRemark;
+    // See PaperSource::bookedWarning.
+    std::function<QString(const PaperContract &offer, qlonglong except)> bookedWarning;
 
 private:
     ScreenContext &m_ctx;

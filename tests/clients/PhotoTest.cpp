@@ -1,7 +1,7 @@
-#include "rentals/ClientPhotos.h"
-#include "rentals/PhotoPrints.h"
-#include "rentals/TFmBusiness.h"
-#include "rentals/TFmThumbSaJin.h"
+#include "clients/ClientPhotos.h"
+#include "clients/PhotoPrints.h"
+#include "clients/TFmBusiness.h"
+#include "clients/TFmThumbSaJin.h"
 #include "support/ScreenFixture.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "rentals/ContractCard.h"
-#include "rentals/RentalBoard.h"
-#include "rentals/TFmBoard.h"
+#include "board/RentalBoard.h"
+#include "board/TFmBoard.h"
 #include "rentals/TFmCarRentEdit.h"
 #include "services/Settings.h"
 #include "support/ScreenFixture.h"
