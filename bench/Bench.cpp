@@ -82,6 +82,14 @@ QString outFolder(const QTemporaryDir &tmp)
     return qEnvironmentVariableIsSet("DOVRA_BENCH_OUT") ? qEnvironmentVariable("DOVRA_BENCH_OUT") : tmp.path();
 }
 
+int inFile(const QString &folder, int (*write)(TDM &, const QString &), const char *name)
+{
+    QTemporaryDir tmp;
+    TDM dm(folder + QLatin1Char('/'));
+    dm.AdoConnR.connect();
+    return write(dm, outFolder(tmp) + QLatin1Char('/') + QLatin1String(name));
+}
+
 namespace {
 // Built on first use: the works add themselves while the program starts,
 // in whatever order their files come.

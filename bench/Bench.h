@@ -120,6 +120,8 @@ void vehicleManagementOn(const QString &folder);
 // Where a work that writes a file writes it: DOVRA_BENCH_OUT when set (to
 // look at it afterwards), else the given temporary folder.
 QString outFolder(const QTemporaryDir &tmp);
+// Runs a work that writes the file `name` (in outFolder) from an attached data module.
+int inFile(const QString &folder, int (*write)(TDM &, const QString &), const char *name);
 
 // A new installation with the data set.
 int generate(const QString &folder);

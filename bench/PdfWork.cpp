@@ -54,14 +54,6 @@ int pdfFloor(TDM &dm, const QString &out)
     return 0;
 }
 
-int inFile(const QString &folder, int (*write)(TDM &, const QString &), const char *name)
-{
-    QTemporaryDir tmp;
-    TDM dm(folder + QLatin1Char('/'));
-    dm.AdoConnR.connect();
-    return write(dm, outFolder(tmp) + QLatin1Char('/') + QLatin1String(name));
-}
-
 const bool added = addWork("pdf", [](const QString &f) { return inFile(f, pdfProgram, "r.pdf"); })
                    && addWork("pdf-floor", [](const QString &f) { return inFile(f, pdfFloor, "r-floor.pdf"); })
                    && addLine({50, "PDF of the 100 000-row rental print", "pdf", "pdf-floor", false});

@@ -45,14 +45,6 @@ int xlsxFloor(TDM &dm, const QString &out)
     return 0;
 }
 
-int inFile(const QString &folder, int (*write)(TDM &, const QString &), const char *name)
-{
-    QTemporaryDir tmp;
-    TDM dm(folder + QLatin1Char('/'));
-    dm.AdoConnR.connect();
-    return write(dm, outFolder(tmp) + QLatin1Char('/') + QLatin1String(name));
-}
-
 const bool added = addWork("xlsx", [](const QString &f) { return inFile(f, xlsxProgram, "c.xlsx"); })
                    && addWork("xlsx-floor", [](const QString &f) { return inFile(f, xlsxFloor, "c-floor.xlsx"); })
                    && addLine({60, "spreadsheet of the 20 000 clients", "xlsx", "xlsx-floor", false});
