@@ -290,3 +290,36 @@ TEST_F(Clients, LongListArrivesWhileTheSearchSeesEveryClient)
     EXPECT_EQ(statements.filter(QStringLiteral("Order by")).size(), 0) << statements.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text(QStringLiteral("SELECT TEL FROM BUSINESS WHERE CARNO='거래처 005'")), QStringLiteral("02-111-2222"));
 }
+
+// The memo another seat wrote since the window opened is not written over:
+// the stored memo shows with the message; saved again, the user's goes in.
+TEST_F(Clients, AMemoWrittenElsewhereIsNotWrittenOver)
+{
+    db().execute(QStringLiteral("INSERT INTO BUSINESS (CARNO, CUSTNO) VALUES ('한빛건설', '2024-01-01-001')"));
+    auto other = install.makeDM();
+    TfmBizMemo memo(*dm, prompt, QStringLiteral("한빛건설"));
+    other->AdoConnR.execute(QStringLiteral("INSERT INTO BIZMEMO (CARNO, INFO) VALUES ('한빛건설', '다른 PC 메모')"));
+    memo.memo()->setPlainText(QStringLiteral("내 메모"));
+    prompt.shown.clear();
+    memo.save();
+    const QString changed = QStringLiteral("다른 PC에서 이 자료가 바뀌었습니다. 바뀐 자료를 다시 불러왔으니 확인한 뒤 저장하세요.");
+    EXPECT_EQ(prompt.texts(), QStringList(changed));
+    EXPECT_EQ(memo.memo()->toPlainText(), QStringLiteral("다른 PC 메모"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BIZMEMO")), 1);
+    EXPECT_EQ(text(QStringLiteral("SELECT INFO FROM BIZMEMO")), QStringLiteral("다른 PC 메모"));
+
+    memo.memo()->setPlainText(QStringLiteral("다른 PC 메모\n내 메모"));
+    prompt.shown.clear();
+    memo.save();
+    EXPECT_EQ(prompt.texts(), QStringList(QStringLiteral("저장하였습니다.")));
+    // Its own save followed: the next one goes through; another seat's change stops it again.
+    memo.memo()->setPlainText(QStringLiteral("셋째"));
+    memo.save();
+    EXPECT_EQ(text(QStringLiteral("SELECT INFO FROM BIZMEMO")), QStringLiteral("셋째"));
+    other->AdoConnR.execute(QStringLiteral("UPDATE BIZMEMO SET INFO='넷째'"));
+    memo.memo()->setPlainText(QStringLiteral("다섯째"));
+    prompt.shown.clear();
+    memo.save();
+    EXPECT_EQ(prompt.texts(), QStringList(changed));
+    EXPECT_EQ(text(QStringLiteral("SELECT INFO FROM BIZMEMO")), QStringLiteral("넷째"));
+}
