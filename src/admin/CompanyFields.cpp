@@ -1,4 +1,5 @@
 #include "CompanyFields.h"
+#include "ui/Inputs.h"
 
 #include "ui/InputLimits.h"
 
@@ -32,7 +33,7 @@ QList<QLineEdit *> buildCompanyInputs(QFormLayout *form)
         auto *e = new QLineEdit;
         e->setObjectName(QLatin1String(f.name));
         e->setMaxLength(f.bytes);
-        if (f.column == QLatin1String("ZIPCODE")) e->setInputMask(QStringLiteral("999-999;_"));
+        if (f.column == QLatin1String("ZIPCODE")) makePostCodeInput(e);
         form->addRow(f.label, e);
         inputs.append(e);
     }
@@ -41,10 +42,8 @@ QList<QLineEdit *> buildCompanyInputs(QFormLayout *form)
 
 QString companyInputText(const QLineEdit *input)
 {
-    if (input->inputMask().isEmpty()) return input->text();
-    QString digits = input->text();
-    digits.remove(QLatin1Char('-'));
-    return digits.trimmed().isEmpty() ? QString() : input->text();
+    if (input->objectName() == QLatin1String("EdZip")) return postCodeText(input);
+    return input->text();
 }
 
 bool checkCompanyInputs(Prompt &prompt, const QList<QLineEdit *> &inputs)

@@ -341,6 +341,16 @@ bool TFmBoHeom::runSearch(const QString &car, const QString &date, bool quiet)
     return true;
 }
 
+namespace {
+// An empty 우편번호 is stored as "-", as this screen always stored it (its
+// old 999-999 box gave its separator alone).
+QString storedPostCode(const QString &typed)
+{
+    const QString code = TrimText(typed);
+    return code.isEmpty() ? QStringLiteral("-") : code;
+}
+} // namespace
+
 void TFmBoHeom::save()
 {
     m_vehicles->hidePicker();
@@ -379,7 +389,7 @@ void TFmBoHeom::save()
         {QStringLiteral("PiBoHeomJa"), TrimText(EdPiBoHeomJa->text())},
         {QStringLiteral("PiBoHeomJaNo"), TrimText(EdPiBoHeomJaNo->text())},
         {QStringLiteral("UserAge"), ageBand()},
-        {QStringLiteral("ZipCode"), TrimText(EdZipCode->text())},
+        {QStringLiteral("ZipCode"), storedPostCode(postCodeText(EdZipCode))},
         {QStringLiteral("JuSo"), TrimText(EdJuSo->text())},
         {QStringLiteral("GiGanDate1"), DeGiGanDate1->dateText().trimmed()},
         {QStringLiteral("GiGanTime1"), TrimText(EdGiGanTime1->text())},

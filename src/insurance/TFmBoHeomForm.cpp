@@ -48,7 +48,8 @@ QWidget *TFmBoHeom::buildContractBox()
     EdGyeYakJaNo = lineEdit("EdGyeYakJaNo");
     EdPiBoHeomJa = lineEdit("EdPiBoHeomJa");
     EdPiBoHeomJaNo = lineEdit("EdPiBoHeomJaNo");
-    EdZipCode = maskEdit("EdZipCode", QStringLiteral("999-999"), 80);
+    EdZipCode = lineEdit("EdZipCode", 80);
+    makePostCodeInput(EdZipCode);
     EdJuSo = lineEdit("EdJuSo");
     DeGiGanDate1 = dateEdit("DeGiGanDate1");
     EdGiGanTime1 = maskEdit("EdGiGanTime1", QStringLiteral("99:99"), 56);
@@ -198,7 +199,8 @@ void TFmBoHeom::loadContract(const DbRows &rows)
     EdPiBoHeomJa->setText(text("PIBOHEOMJA"));
     EdPiBoHeomJaNo->setText(text("PIBOHEOMJANO"));
     setAgeBand(text("USERAGE"));
-    EdZipCode->setText(text("ZIPCODE"));
+    // "-" is how an empty code is stored: the box shows it empty.
+    EdZipCode->setText(text("ZIPCODE").trimmed() == QLatin1String("-") ? QString() : text("ZIPCODE"));
     EdJuSo->setText(text("JUSO"));
     DeGiGanDate1->setDateText(text("GIGANDATE1").trimmed());
     EdGiGanTime1->setText(text("GIGANTIME1"));

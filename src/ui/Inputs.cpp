@@ -102,4 +102,19 @@ void MoneyEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
+void makePostCodeInput(QLineEdit *box)
+{
+    box->setInputMask(QString());
+    box->setMaxLength(7);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}|\\d{3}-\\d{0,3}")), box));
+}
+
+QString postCodeText(const QLineEdit *box)
+{
+    const QString text = box->text().trimmed();
+    if (!box->isModified()) return box->text();
+    static const QRegularExpression sixDigits(QStringLiteral("^\\d{6}$"));
+    return sixDigits.match(text).hasMatch() ? text.left(3) + QLatin1Char('-') + text.mid(3) : text;
+}
+
 } // namespace dovra

@@ -55,4 +55,12 @@ private:
     bool m_typed = false;
 };
 
+// A 우편번호 box: the five digits of today's codes, or an older code of six
+// ("123-456", typed with or without its dash). A code set in the box shows
+// and is given back exactly as it stands.
+void makePostCodeInput(QLineEdit *box);
+// What a 우편번호 box holds to store: typed six digits get their dash
+// ("123456" → "123-456"); an untouched box gives back what it was given.
+QString postCodeText(const QLineEdit *box);
+
 } // namespace dovra

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,12 +38,16 @@ TEST_F(Company, FirstSaveAppendsLaterSavesEdit)
         w.save();
     }
     EXPECT_EQ(count(QStringLiteral("CARUSER")), 1);
+    // A code stored in any form shows and saves back as it stands.
+    db().execute(QStringLiteral("UPDATE CARUSER SET ZIPCODE='062-36'"));
     TFmUser w(*dm, prompt, login);
     EXPECT_EQ(edit(&w, "EdSangHo")->text(), QStringLiteral("도브라 렌탈 ")); // stored as typed
+    EXPECT_EQ(edit(&w, "EdZip")->text(), QStringLiteral("062-36"));
     edit(&w, "EdSangHo")->setText(QStringLiteral("O'Neil 렌탈"));
     w.save();
     EXPECT_EQ(count(QStringLiteral("CARUSER")), 1);
     EXPECT_EQ(db().query(QStringLiteral("SELECT SANGHO FROM CARUSER")).text(0, QStringLiteral("SANGHO")), QStringLiteral("O'Neil 렌탈"));
+    EXPECT_EQ(db().query(QStringLiteral("SELECT ZIPCODE FROM CARUSER")).text(0, QStringLiteral("ZIPCODE")), QStringLiteral("062-36"));
     EXPECT_EQ(prompt.texts(), QStringList(2, QStringLiteral("자료를 저장 하였습니다.")));
 
     // Too long for its column: refused before the database sees it.
@@ -88,10 +93,17 @@ TEST_F(Company, ListSerialsPerDayAndDuplicateNames)
     EXPECT_EQ(count(QStringLiteral("CARUSERLIST")), 5);
     // The postal code left empty is stored empty, not as its mask's "-".
     EXPECT_EQ(db().query(QStringLiteral("SELECT ZIPCODE FROM CARUSERLIST WHERE SANGHO = '  도브라'")).text(0, QStringLiteral("ZIPCODE")), QString());
-    edit(&list, "EdZip")->setText(QStringLiteral("123456"));
+    // Six digits typed (an older code) get their dash; five (today's codes) are stored as typed.
+    edit(&list, "EdZip")->clear();
+    QTest::keyClicks(edit(&list, "EdZip"), QStringLiteral("1234567"));
     edit(&list, "EdSangHo")->setText(QStringLiteral("우편상사"));
     list.add();
     EXPECT_EQ(db().query(QStringLiteral("SELECT ZIPCODE FROM CARUSERLIST WHERE SANGHO = '우편상사'")).text(0, QStringLiteral("ZIPCODE")), QStringLiteral("123-456"));
+    edit(&list, "EdZip")->clear();
+    QTest::keyClicks(edit(&list, "EdZip"), QStringLiteral("06236"));
+    edit(&list, "EdSangHo")->setText(QStringLiteral("새우편상사"));
+    list.add();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT ZIPCODE FROM CARUSERLIST WHERE SANGHO = '새우편상사'")).text(0, QStringLiteral("ZIPCODE")), QStringLiteral("06236"));
 
     prompt.shown.clear();
     edit(&list, "EdSangHo")->setText(QStringLiteral("   "));

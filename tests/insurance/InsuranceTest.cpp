@@ -737,3 +737,22 @@ TEST_F(Insurance, AfterADeleteNothingIsReadIntoTheEmptiedScreen)
     EXPECT_EQ(won(db().query(QStringLiteral("SELECT TOTALCOIN FROM BOHEOM WHERE GYEYAKDATE='2024-03-01'")).value(0, 0)), QStringLiteral("450000"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BOHEOM")), 2) << prompt.texts().join('|').toStdString();
 }
+
+// 우편번호 takes today's five digits as typed; an empty one is stored "-" as
+// before and shows empty.
+TEST_F(Insurance, PostCodeOfFiveDigits)
+{
+    TFmBoHeom w(context());
+    open(w, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"));
+    fillContract(w, 500000);
+    pay(w, QStringLiteral("2024-03-01"), 100000);
+    QTest::keyClicks(field(&w, "EdZipCode"), QStringLiteral("06236"));
+    w.save();
+    EXPECT_EQ(text(QStringLiteral("Select ZipCode From BoHeom")), QStringLiteral("06236"));
+    TFmBoHeom again(context());
+    open(again, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(field(&again, "EdZipCode")->text(), QStringLiteral("06236"));
+    db().execute(QStringLiteral("Update BoHeom Set ZipCode='-'"));
+    open(again, QStringLiteral("서울1가1"), QStringLiteral("2024-03-01"));
+    EXPECT_TRUE(field(&again, "EdZipCode")->text().isEmpty());
+}
