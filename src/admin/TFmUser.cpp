@@ -185,7 +185,8 @@ void TFmUser::openPicture()
     IniFile palvo(m_dm.PalvoIniPath());
     const QString stored = palvo.readString(QStringLiteral("Picture"), QStringLiteral("FileName"));
     const QString file = m_prompt.openFileName(QStringLiteral("열기"), stored.isEmpty() ? m_dm.ExeFolder() : stored,
-                                               QStringLiteral("BMP 화일 (*.BMP *.bmp)"));
+                                               QStringLiteral("그림 파일 (*.png *.jpg *.jpeg *.bmp *.PNG *.JPG *.JPEG *.BMP);;"
+                                                              "BMP 화일 (*.BMP *.bmp)"));
     if (file.isEmpty()) return;
     QPixmap pixmap;
     if (!pixmap.load(file)) {

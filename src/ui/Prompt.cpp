@@ -124,9 +124,9 @@ QString ScriptedPrompt::saveFileName(const QString &caption, const QString &sugg
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString ScriptedPrompt::openFileName(const QString &caption, const QString &folder, const QString &)
+QString ScriptedPrompt::openFileName(const QString &caption, const QString &folder, const QString &filter)
 {
-    shown.append({QStringLiteral("open"), folder, caption});
+    shown.append({QStringLiteral("open"), folder, caption, Button::Yes, filter});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 

@@ -54,6 +54,7 @@ public:
         QString text;
         QString caption;
         Button defaultButton = Button::Yes;
+        QString filter; // a file choice's filter
     };
 
     QList<Shown> shown;

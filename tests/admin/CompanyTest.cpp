@@ -158,6 +158,15 @@ TEST_F(Company, SealPictureAndGradeB)
     w.openPicture();
     EXPECT_EQ(prompt.texts().last(), QStringLiteral("선택하신 파일 bogus.bmp은 올바른 이미지 파일이 아닙니다.\n"));
     EXPECT_FALSE(w.hasPicture());
+    // The choice offers the pictures Qt reads, in one filter first; a PNG seal is taken.
+    ASSERT_EQ(prompt.shown.value(prompt.shown.size() - 2).kind, QStringLiteral("open"));
+    EXPECT_TRUE(prompt.shown[prompt.shown.size() - 2].filter.startsWith(QStringLiteral("그림 파일 (*.png *.jpg *.jpeg *.bmp")))
+        << prompt.shown[prompt.shown.size() - 2].filter.toStdString();
+    const QString png = dir.filePath(QStringLiteral("seal.png"));
+    ASSERT_TRUE(image.save(png, "PNG"));
+    prompt.fileAnswers = {png};
+    w.openPicture();
+    EXPECT_TRUE(w.hasPicture());
     prompt.fileAnswers = {bmp};
     w.openPicture();
     EXPECT_TRUE(w.hasPicture());
