@@ -50,12 +50,17 @@ void statementCopy(ReportPage &page, const StatementPaper &paper, qreal top, con
             const PaperContract &c = lines.at(n);
             const VatAmounts v = vatAmounts(paperWon(c.amount), paper.taxIncluded);
             const int days = rentalDays(isoDate(c.startDay), isoDate(c.endDay));
-            texts = {c.startDay, vehicleText(c), c.startDay.mid(5) + QLatin1Char('~') + c.endDay.mid(5),
+            // A period within one year without its year; across years with both.
+            const bool acrossYears = c.startDay.left(4) != c.endDay.left(4);
+            texts = {c.startDay, vehicleText(c),
+                     acrossYears ? c.startDay + QLatin1Char('~') + c.endDay : c.startDay.mid(5) + QLatin1Char('~') + c.endDay.mid(5),
                      days > 0 ? QString::number(days) : QString(), won(v.supply), won(v.tax), won(v.total)};
         }
         cx = x;
         for (int k = 0; k < cols.size(); ++k) {
-            cell(page, QRectF(cx, yl, cols.at(k).width, rowH), texts.at(k), 8, false, cols.at(k).align);
+            // The period with its years takes a size that fits its column.
+            const qreal pt = k == 2 && texts.at(k).size() > 11 ? 7 : 8;
+            cell(page, QRectF(cx, yl, cols.at(k).width, rowH), texts.at(k), pt, false, cols.at(k).align);
             if (n < lines.size()) page.items.last().dataRow = n;
             cx += cols.at(k).width;
         }

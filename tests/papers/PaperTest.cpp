@@ -270,6 +270,10 @@ TEST_F(Papers, ClientStatementTakesEveryContractTouchingTheMonth)
     const QString pdf = pdfText(doc);
     EXPECT_TRUE(pdf.contains(QStringLiteral("사백육십오만삼천삼백삼십삼원정"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("4,653,333")));
+    // A period across a year shows both years, whole on the paper; one within a year, none.
+    EXPECT_TRUE(pdf.contains(QStringLiteral("2026-11-15~2027-01-15"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("2026-12-31~2027-01-10")));
+    EXPECT_TRUE(pdf.contains(QStringLiteral("11-20~12-01")) && !pdf.contains(QStringLiteral("2026-11-20~")));
 
     // With the tax on top, each line adds its 10 %.
     ASSERT_TRUE(Settings::write(*dm, QStringLiteral("VATINCLUDED"), QStringLiteral("NO")));
