@@ -38,6 +38,30 @@ QByteArray excelFormat(const QString &format)
     return f.toUtf8();
 }
 
+} // namespace
+
+QString sheetCellFormat(const QString &format, Money value)
+{
+    const QString f = QString::fromUtf8(excelFormat(format.isEmpty() ? QStringLiteral("#,0") : format));
+    const int point = int(f.indexOf(QLatin1Char('.')));
+    if (point < 0) return f;
+    const QString decimals = f.mid(point + 1);
+    if (decimals.isEmpty() || decimals.count(QLatin1Char('#')) != decimals.size()) return f;
+    // The value rounded as the print rounds it, then its last non-zero decimal.
+    const int most = std::min<int>(int(decimals.size()), 4);
+    int64_t step = 1;
+    for (int i = 0; i < 4 - most; ++i) step *= 10;
+    int64_t ticks = value.ticks();
+    const int64_t rest = ticks % step;
+    ticks -= rest;
+    if (2 * std::abs(rest) >= step) ticks += value.ticks() < 0 ? -step : step;
+    int shown = most;
+    for (int64_t unit = step; shown > 0 && (ticks / unit) % 10 == 0; unit *= 10) --shown;
+    return shown == 0 ? f.left(point) : f.left(point) + QLatin1Char('.') + QString(shown, QLatin1Char('0'));
+}
+
+namespace {
+
 // A column's width in CP949 bytes, counted from the characters (no conversion).
 double widthOf(const QString &text)
 {
@@ -76,7 +100,7 @@ bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::fun
         auto &map = bold ? boldNumberFormats : numberFormats;
         if (!map.contains(fmt)) {
             lxw_format *f = workbook_add_format(wb);
-            format_set_num_format(f, excelFormat(fmt.isEmpty() ? QStringLiteral("#,0") : fmt).constData());
+            format_set_num_format(f, fmt.toUtf8().constData());
             if (bold) format_set_bold(f);
             map.insert(fmt, f);
         }
@@ -114,7 +138,7 @@ bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::fun
             check(worksheet_write_string(ws, r, lxw_col_t(s.labelColumn), label.toUtf8().constData(), boldText));
             for (int c : s.sumColumns)
                 check(worksheet_write_number(ws, r, lxw_col_t(c), sums.value(c).toDouble(),
-                                             numberFormat(s.columns.value(c).format, true)));
+                                             numberFormat(sheetCellFormat(s.columns.value(c).format, sums.value(c)), true)));
             ++r;
         };
         for (int i = 0; i < s.rowCount; ++i) {
@@ -123,7 +147,7 @@ bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::fun
                 const SheetColumn &col = s.columns[c];
                 if (col.number && !v.isNull()) {
                     const Money m = valueMoney(v);
-                    check(worksheet_write_number(ws, r, lxw_col_t(c), m.toDouble(), numberFormat(col.format, false)));
+                    check(worksheet_write_number(ws, r, lxw_col_t(c), m.toDouble(), numberFormat(sheetCellFormat(col.format, m), false)));
                     noteWidth(c, widthOf(formatNumber(m, col.format.isEmpty() ? QStringLiteral("#,0") : col.format)));
                     if (s.sumColumns.contains(c)) { groupSums[c] += m; totals[c] += m; }
                 } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Money.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -46,6 +48,13 @@ struct SheetLayout {
 QString sheetColumnTitle(const QString &title);
 
 // Writes the workbook; false (with the reason) when it cannot be written.
+// The spreadsheet number format a cell of value is written with, for a
+// column of the print format `format` ("#,0", "#,0.#", "#,0.###"): optional
+// decimals become the decimals the value shows in print ("#,##0" for a whole
+// value, "#,##0.0" for 1,650.5 under "#,0.#"), so no spreadsheet program
+// shows a dangling point ("200,000.") and the sheet shows what the print shows.
+QString sheetCellFormat(const QString &format, Money value);
+
 bool writeWorkbook(const QString &path, const SheetLayout &sheet, const std::function<void(int, int)> &progress,
                    QString *error);
 

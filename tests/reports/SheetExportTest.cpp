@@ -37,6 +37,39 @@ SheetLayout clientSheet()
 
 } // namespace
 
+// Optional decimals become the decimals each value shows in print: never a
+// point with nothing after it ("200,000."), never fewer digits than the print.
+TEST(SheetExport, CellFormatsShowWhatThePrintShows)
+{
+    struct Case {
+        const char *format;
+        qint64 ticks; // ten-thousandths
+        const char *want;
+    };
+    const Case cases[] = {
+        {"#,0.#", 2000000000, "#,##0"},   {"#,0.#", 16505000, "#,##0.0"}, {"#,0.#", 16505500, "#,##0.0"},
+        {"#,0.#", 16509600, "#,##0"},     {"#,0.##", 12500, "#,##0.00"},  {"#,0.##", 15000, "#,##0.0"},
+        {"#,0.###", 25000, "#,##0.0"},    {"#,0.###", 12345, "#,##0.000"}, {"#,0.#", -16505000, "#,##0.0"},
+        {"#,0", 16505000, "#,##0"},       {"", 5, "#,##0"},                {"#,##0", 10000, "#,##0"},
+        {"#,0.#", 0, "#,##0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sheetCellFormat(QLatin1String(c.format), Money::fromTicks(c.ticks)), QLatin1String(c.want)) << c.format << " " << c.ticks;
+
+    // Written and read back: each cell carries its own.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fuel.xlsx"));
+    SheetSection s;
+    s.columns = {{QStringLiteral("단가"), true, QStringLiteral("#,0.#")}};
+    s.rowCount = 2;
+    s.cell = [](int r, int) -> QVariant { return QVariant::fromValue(r == 0 ? Money::fromWon(200000) : Money::fromTicks(16505000)); };
+    QString error;
+    ASSERT_TRUE(writeWorkbook(path, {QStringLiteral("연료"), {s}}, {}, &error)) << error.toStdString();
+    const test::XlsxContent x = test::readXlsx(path);
+    EXPECT_EQ(x.numberFormat.value(QStringLiteral("A4")), QStringLiteral("#,##0"));
+    EXPECT_EQ(x.numberFormat.value(QStringLiteral("A5")), QStringLiteral("#,##0.0"));
+}
+
 TEST(SheetExport, LayoutReadsBack)
 {
     QTemporaryDir dir;
@@ -51,7 +84,7 @@ TEST(SheetExport, LayoutReadsBack)
     EXPECT_EQ(x.cells.value(QStringLiteral("B3")), QStringLiteral("거래처명"));   // cut before "("
     EXPECT_EQ(x.cells.value(QStringLiteral("B5")), QStringLiteral("O'Neil 건설"));
     EXPECT_EQ(x.cells.value(QStringLiteral("C4")), QStringLiteral("1500"));
-    EXPECT_EQ(x.numberFormat.value(QStringLiteral("C4")), QStringLiteral("#,##0.##"));
+    EXPECT_EQ(x.numberFormat.value(QStringLiteral("C4")), QStringLiteral("#,##0")); // a whole value: no dangling point
     EXPECT_EQ(x.numberFormat.value(QStringLiteral("A4")), QStringLiteral("@"));
     // Rows 4-5 are the first day, row 6 its subtotal; the second day and the total follow.
     EXPECT_EQ(x.cells.value(QStringLiteral("A6")), QStringLiteral("   소     계 "));

@@ -282,7 +282,7 @@ TEST_F(CarAdd, PrintsExportAndGradeB)
     EXPECT_EQ(x.cells.value(QStringLiteral("N3")), QStringLiteral("사업장주소")); // GridCar2 follows GridCar
     EXPECT_EQ(x.cells.value(QStringLiteral("A4")), QStringLiteral("차01"));
     EXPECT_EQ(x.cells.value(QStringLiteral("R4")), QStringLiteral("1000"));
-    EXPECT_EQ(x.numberFormat.value(QStringLiteral("R4")), QStringLiteral("#,##0.###"));
+    EXPECT_EQ(x.numberFormat.value(QStringLiteral("R4")), QStringLiteral("#,##0")); // a whole amount: no dangling point
     EXPECT_EQ(opened, QStringList(path));
 }
 
