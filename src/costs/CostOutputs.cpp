@@ -122,25 +122,35 @@ QString costSheetTitle(CostKind k)
 
 SheetSection costSheet(CostKind kind, const DbRows &list, const QString &groupField)
 {
-    struct Col { const char *title, *field, *format; };
-    static const Col repairs[] = {{"차량번호", "CARNO", nullptr},      {"차명", "CARNAME", nullptr},     {"입고일", "IBGODAY", nullptr},
-                                  {"출고일", "CHULGODAY", nullptr},   {"마일리지", "MILE", "#,##0"},      {"수리 내용", "FIX", nullptr},
-                                  {"수리 업체", "FIXCOMPANY", nullptr}, {"수리비", "FIXMONEY", "#,##0"}, {"비  고", "BIGO", nullptr}};
-    static const Col fuel[] = {{"일  자", "WORKDAY", nullptr},   {"차량번호", "CARNO", nullptr},      {"차명", "CARNAME", nullptr},
-                               {"연료명", "CAROIL", nullptr},    {"연료 단가", "OILDANGA", "#,##0"}, {"주유금액", "OILMONEY", "#,##0"},
-                               {"주유량(ℓ)", "OILLITER", "#,0.#"}, {"주유소명", "OILCOMPANY", nullptr}, {"마일리지", "CARMILE", "#,##0"}};
-    static const Col expenses[] = {{"사용일자", "WORKDAY", nullptr}, {"차량번호", "CARNO", nullptr},   {"차명", "CARNAME", nullptr},
-                                   {"경비항목", "FEELIST", nullptr}, {"경비금액", "FEE", "#,##0"},     {"세부사항", "FEECONTENT", nullptr},
-                                   {"비  고", "FEEMEMO", nullptr}};
+    // The sheet's titles are its own; a number column's format is the print's
+    // (one description: the sheet shows what the print shows).
+    struct Col { const char *title, *field; };
+    static const Col repairs[] = {{"차량번호", "CARNO"},      {"차명", "CARNAME"},     {"입고일", "IBGODAY"},
+                                  {"출고일", "CHULGODAY"},   {"마일리지", "MILE"},      {"수리 내용", "FIX"},
+                                  {"수리 업체", "FIXCOMPANY"}, {"수리비", "FIXMONEY"}, {"비  고", "BIGO"}};
+    static const Col fuel[] = {{"일  자", "WORKDAY"},   {"차량번호", "CARNO"},      {"차명", "CARNAME"},
+                               {"연료명", "CAROIL"},    {"연료 단가", "OILDANGA"}, {"주유금액", "OILMONEY"},
+                               {"주유량(ℓ)", "OILLITER"}, {"주유소명", "OILCOMPANY"}, {"마일리지", "CARMILE"}};
+    static const Col expenses[] = {{"사용일자", "WORKDAY"}, {"차량번호", "CARNO"},   {"차명", "CARNAME"},
+                                   {"경비항목", "FEELIST"}, {"경비금액", "FEE"},     {"세부사항", "FEECONTENT"},
+                                   {"비  고", "FEEMEMO"}};
     const Col *cols = kind == CostKind::Repairs ? repairs : kind == CostKind::Fuel ? fuel : expenses;
     const int n = kind == CostKind::Expenses ? 7 : 9;
+    const BandReportForm printed = kind == CostKind::Repairs ? repairForm(CostPrintScope(), true)
+                                   : kind == CostKind::Fuel  ? fuelForm(CostPrintScope(), true)
+                                                             : expenseForm(CostPrintScope(), true);
+    QHash<QString, QString> printedFormat;
+    for (const ReportColumn &c : printed.columns)
+        if (!c.format.isEmpty()) printedFormat.insert(c.field, c.format);
     SheetSection s;
     s.title = costSheetTitle(kind);
     s.titleColumn = 3;
     QStringList fields;
     for (int c = 0; c < n; ++c) {
-        s.columns.append({QString::fromUtf8(cols[c].title), cols[c].format != nullptr, cols[c].format ? QLatin1String(cols[c].format) : QString()});
-        fields << QLatin1String(cols[c].field);
+        const QString field = QLatin1String(cols[c].field);
+        const QString format = printedFormat.value(field);
+        s.columns.append({QString::fromUtf8(cols[c].title), !format.isEmpty(), format});
+        fields << field;
     }
     s.sumColumns = kind == CostKind::Repairs ? QList<int>{7} : kind == CostKind::Fuel ? QList<int>{5, 6} : QList<int>{4};
     s.subtotalLabel = QStringLiteral("   소     계 ");

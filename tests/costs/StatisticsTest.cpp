@@ -1,4 +1,7 @@
 #include "costs/CostChart.h"
+#include "costs/CostOutputs.h"
+#include "data/NumberFormat.h"
+#include "reports/SheetExport.h"
 #include "costs/FuelEconomy.h"
 #include "costs/Statistics.h"
 #include "costs/VehicleCosts.h"
@@ -480,4 +483,29 @@ TEST_F(Statistics, UtilisationPageSortsAndTotals)
     ASSERT_TRUE(own->calculateUtilisation());
     ASSERT_EQ(own->utilisationRows().size(), 2); // 가1 and its fleet line
     EXPECT_EQ(own->utilisationRows().text(0, QStringLiteral("CARNO")), QStringLiteral("가1"));
+}
+
+// A cost sheet's number columns take the print's formats: a unit price of
+// 1,650.5 shows "1,650.5" on paper and in the sheet alike.
+TEST(CostSheets, NumberColumnsShowWhatThePrintShows)
+{
+    for (CostKind kind : {CostKind::Fuel, CostKind::Repairs, CostKind::Expenses}) {
+        const SheetSection s = costSheet(kind, DbRows(), QStringLiteral("WORKDAY"));
+        const BandReportForm printed = kind == CostKind::Fuel ? TFmPrCarOil_Tot(CostPrintScope()) : kind == CostKind::Repairs
+                                                                                                        ? TFmPrCarFix_Tot(CostPrintScope())
+                                                                                                        : TFmPrCarFee_Tot(CostPrintScope());
+        int numbers = 0;
+        for (const SheetColumn &c : s.columns) {
+            if (!c.number) continue;
+            ++numbers;
+            bool found = false;
+            for (const ReportColumn &p : printed.columns) found = found || (!p.format.isEmpty() && p.format == c.format);
+            EXPECT_TRUE(found) << c.title.toStdString() << " " << c.format.toStdString();
+        }
+        EXPECT_GT(numbers, 0);
+    }
+    const SheetSection fuel = costSheet(CostKind::Fuel, DbRows(), QStringLiteral("WORKDAY"));
+    EXPECT_EQ(fuel.columns.value(4).title, QStringLiteral("연료 단가"));
+    EXPECT_EQ(sheetCellFormat(fuel.columns.value(4).format, Money::fromTicks(16505000)), QStringLiteral("#,##0.0"));
+    EXPECT_EQ(formatNumber(Money::fromTicks(16505000), fuel.columns.value(4).format), QStringLiteral("1,650.5"));
 }
