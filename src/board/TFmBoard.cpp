@@ -397,6 +397,8 @@ TFmBoard::TFmBoard(ScreenContext context, QWidget *parent)
     , m_ctx(std::move(context))
 {
     setObjectName(QStringLiteral("TFmBoard"));
+    // A list window: it opens filling the frame (the days want the width).
+    setProperty("openMaximised", true);
     setWindowTitle(QStringLiteral("배차 현황"));
     runCard = [](TFmCarRentEdit &card) { card.exec(); };
     runFreeCars = [](TFmFreeCars &dialog) { dialog.exec(); };

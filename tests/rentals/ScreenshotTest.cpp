@@ -279,3 +279,26 @@ TEST_F(Screens, DateBoxesHaveTheirOwnNames)
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(c.name)) << c.screen->objectName().toStdString() << " " << c.box;
     }
 }
+
+// The list windows that want the room open filling the frame: the day logs
+// and the availability board.
+TEST_F(Screens, TheBoardAndTheDayLogsOpenFillingTheFrame)
+{
+    Settings::write(*dm, QStringLiteral("CARMANAGE"), QStringLiteral("YES"));
+    TFmMain main(*dm, prompt);
+    main.setLogin(login);
+    registerAllScreens(main);
+    main.setGeometry(QRect(0, 0, 1366, 728));
+    main.show();
+    QApplication::processEvents();
+    for (const char *key : {"TFmBoard", "TFmCarOil"}) {
+        QWidget *w = main.openChild(QLatin1String(key));
+        ASSERT_TRUE(w) << key;
+        QApplication::processEvents();
+        QMdiSubWindow *sub = nullptr;
+        for (QMdiSubWindow *candidate : main.mdiArea()->subWindowList())
+            if (candidate->isAncestorOf(w)) sub = candidate;
+        ASSERT_TRUE(sub) << key;
+        EXPECT_EQ(sub->size(), main.mdiArea()->viewport()->size()) << key;
+    }
+}
