@@ -68,6 +68,12 @@ public:
     {
         const QVariant colour = index.data(Qt::BackgroundRole);
         if (colour.isValid()) p->fillRect(option.rect, colour.value<QColor>());
+        // Today stays marked under a bar too: its column's edges in today's colour.
+        if (index.data(BoardModel::TodayRole).toBool() && colour.value<QColor>() != kToday) {
+            const QColor edge(0xe0, 0xa0, 0x00);
+            p->fillRect(QRect(option.rect.left(), option.rect.top(), 3, option.rect.height()), edge);
+            p->fillRect(QRect(option.rect.right() - 2, option.rect.top(), 3, option.rect.height()), edge);
+        }
         if (option.state & QStyle::State_Selected) {
             QColor over = option.palette.color(QPalette::Highlight);
             over.setAlpha(110);
@@ -141,6 +147,8 @@ QVariant BoardModel::data(const QModelIndex &index, int role) const
     }
     case Qt::UserRole: // the first contract's index, -1 when none
         return c.bar;
+    case BoardModel::TodayRole:
+        return m_board.from.addDays(index.column()) == m_today;
     default:
         return {};
     }
@@ -154,12 +162,14 @@ QVariant BoardModel::headerData(int section, Qt::Orientation orientation, int ro
         if (role == Qt::DisplayRole) return QString::number(d.day()) + QLatin1Char('\n') + weekday(d);
         if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) return d.toString(Qt::ISODate) + QStringLiteral(" (") + weekday(d) + QLatin1Char(')');
         if (role == Qt::ForegroundRole) return d.dayOfWeek() == 7 ? QColor(Qt::red) : d.dayOfWeek() == 6 ? QColor(Qt::blue) : QVariant();
+        // Today in bold on its own colour (an underline ran through the
+        // second line of the two-line day name: "일" read "힐").
         if (role == Qt::FontRole && d == m_today) {
             QFont f;
             f.setBold(true);
-            f.setUnderline(true);
             return f;
         }
+        if (role == Qt::BackgroundRole && d == m_today) return kToday;
         return {};
     }
     if (section < 0 || section >= rowCount()) return {};

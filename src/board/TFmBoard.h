@@ -28,6 +28,8 @@ class TFmCarRentEdit;
 class BoardModel : public QAbstractTableModel {
     Q_OBJECT
 public:
+    // True for the cells of today's column.
+    static constexpr int TodayRole = Qt::UserRole + 1;
     using QAbstractTableModel::QAbstractTableModel;
     void setBoard(BoardData board, const QDate &today);
     const BoardData &board() const { return m_board; }

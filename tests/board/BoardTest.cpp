@@ -251,3 +251,20 @@ TEST_F(Board, AVehicleWithUnreadableContractDaysIsNeverOfferedAsFree)
     for (const char *car : {"대전2", "대전3", "대전4"}) EXPECT_TRUE(apart->text().contains(QString::fromUtf8(car))) << car;
     EXPECT_FALSE(apart->text().contains(QStringLiteral("대전1")));
 }
+
+// Today's day name is bold on today's colour, never underlined (the line ran
+// through "일"); a booked cell on today still carries today's mark.
+TEST(RentalBoard, TodayIsMarkedWithoutCrossingTheDayNameAndUnderBars)
+{
+    BoardModel model;
+    const QList<BoardVehicle> cars = {{QStringLiteral("A"), QStringLiteral("굴삭기"), {}, {}, true}};
+    const QList<BoardBar> bars = {{1, QStringLiteral("A"), QStringLiteral("한빛"), d("2026-12-10"), d("2026-12-20"), false, false}};
+    model.setBoard(layOutBoard(d("2026-12-01"), d("2026-12-31"), d("2026-12-13"), cars, bars, {}), d("2026-12-13"));
+    const QFont font = model.headerData(12, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    EXPECT_TRUE(font.bold());
+    EXPECT_FALSE(font.underline());
+    EXPECT_TRUE(model.headerData(12, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(model.headerData(11, Qt::Horizontal, Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model.data(model.index(0, 12), BoardModel::TodayRole).toBool()); // under the bar
+    EXPECT_FALSE(model.data(model.index(0, 11), BoardModel::TodayRole).toBool());
+}
