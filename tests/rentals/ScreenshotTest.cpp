@@ -45,6 +45,16 @@
 using namespace dovra;
 
 // The working screens with demo data, rendered into build/screenshots for a look.
+namespace {
+// The frame's child window that holds screen w (null when none does).
+QMdiSubWindow *subWindowOf(TFmMain &main, QWidget *w)
+{
+    for (QMdiSubWindow *candidate : main.mdiArea()->subWindowList())
+        if (candidate->isAncestorOf(w)) return candidate;
+    return nullptr;
+}
+} // namespace
+
 class Screens : public test::ScreenFixture {};
 
 TEST_F(Screens, WithDemoData)
@@ -203,9 +213,7 @@ TEST_F(Screens, EveryWindowFitsAnOfficeScreen)
         QWidget *w = main.openChild(QLatin1String(key));
         ASSERT_TRUE(w) << key;
         QApplication::processEvents();
-        QMdiSubWindow *sub = nullptr;
-        for (QMdiSubWindow *candidate : main.mdiArea()->subWindowList())
-            if (candidate->isAncestorOf(w)) sub = candidate;
+        QMdiSubWindow *sub = subWindowOf(main, w);
         ASSERT_TRUE(sub) << key;
         const QRect area = main.mdiArea()->viewport()->rect();
         EXPECT_TRUE(area.contains(sub->geometry())) << key << " " << sub->geometry().height() << " in " << area.height();
@@ -295,9 +303,7 @@ TEST_F(Screens, TheBoardAndTheDayLogsOpenFillingTheFrame)
         QWidget *w = main.openChild(QLatin1String(key));
         ASSERT_TRUE(w) << key;
         QApplication::processEvents();
-        QMdiSubWindow *sub = nullptr;
-        for (QMdiSubWindow *candidate : main.mdiArea()->subWindowList())
-            if (candidate->isAncestorOf(w)) sub = candidate;
+        QMdiSubWindow *sub = subWindowOf(main, w);
         ASSERT_TRUE(sub) << key;
         EXPECT_EQ(sub->size(), main.mdiArea()->viewport()->size()) << key;
     }
